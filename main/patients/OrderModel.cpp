@@ -1,6 +1,7 @@
 #include "main/patients/OrderModel.h"
 
 #include <QDateTime>
+#include <QLocale>
 #include <map>
 
 #include "platform/db/Connection.h"
@@ -23,6 +24,25 @@ QString Filled(const QString& column) { return "LENGTH(" + column + ") > 0"; }
 QString Alone(const QString& table) {
   return "NOT EXISTS (SELECT 1 FROM " + table + " twin WHERE twin.Patid = " + table + ".Patid AND twin.zyzh = " +
          table + ".zyzh AND twin.fyzh = " + table + ".fyzh AND twin.AutoNo <> " + table + ".AutoNo)";
+}
+
+// The digits behind the point of a value as it is written shortest (a value too large or too small for plain
+// digits counts as having none).
+int DecimalsOf(double value) {
+  const QString text = QString::number(value, 'g', QLocale::FloatingPointShortest);
+  if (text.contains('e')) return -1;
+  const int point = text.indexOf('.');
+  return point < 0 ? 0 : static_cast<int>(text.size()) - point - 1;
+}
+
+// A product of two decimal values has no more decimals than its factors together: the binary product's last bits
+// (1.1 × 3 = 3.3000000000000003) are not the amount's.
+double DecimalProduct(double a, double b) {
+  const double product = a * b;
+  const int da = DecimalsOf(a);
+  const int db = DecimalsOf(b);
+  if (da < 0 || db < 0 || da + db > 15) return product;
+  return QString::number(product, 'f', da + db).toDouble();
 }
 
 QString ClockText() { return QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss"); }
@@ -142,7 +162,7 @@ void OrderGroup::Renumber(int number) {
 
 const OrderLine& OrderGroup::AddLine(OrderLine line) {
   line.jjzl = line.ytyl;
-  line.jjje = line.jg * line.ytyl;
+  line.jjje = DecimalProduct(line.jg, line.ytyl);
   return Number(std::move(line));
 }
 

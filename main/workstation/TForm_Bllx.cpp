@@ -76,6 +76,17 @@ QRegularExpression ContainsLike(const QString& typed) {
 
 QString Now() { return QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss"); }
 
+// Records are added only to an admission that is still in the ward (in hospital or returned): another workstation
+// may have deleted or archived it since it was selected here.
+void RequireOpenAdmission(platform::Connection& connection, const QString& patId, const QString& inDate) {
+  if (connection
+          .Scalar("SELECT COUNT(*) FROM KV_PatBasInf WHERE TRIM(PatId) = :patId AND TRIM(InDate) = :inDate AND "
+                  "TRIM(PigeonholeTag) IN ('0', '1')",
+                  {{":patId", patId}, {":inDate", inDate}})
+          .toInt() == 0)
+    throw platform::DbError("此病人的住院记录已被其他用户删除或归档");
+}
+
 }  // namespace
 
 TForm_Bllx::TForm_Bllx(TForm_Zck& main, QWidget* parent)
@@ -242,6 +253,7 @@ void TForm_Bllx::AdvTB2Click() {
   try {
     const QString records = connection.CheckedTableName(MedNoteTableName);
     platform::Transaction transaction(connection);
+    RequireOpenAdmission(connection, main_.PatId().trimmed(), main_.InDate().trimmed());
     for (int row = 0; row < ShownRowCount(); ++row) {
       if (!ShownTicked(row)) continue;
       const int source = SourceRow(row);
@@ -324,16 +336,19 @@ void TForm_Bllx::AdvRadioButtonClick() {
 }
 
 void TForm_Bllx::AdvToolBarButton2Click() {
+  QStringList added;
   const bool stored = RunHandler(
-      [this] {
+      [&] {
         platform::Connection& connection = main_.Connection();
         const QString records = connection.CheckedTableName(MedNoteTableName);
         const QString patId = main_.PatId().trimmed();
         const QString inDate = main_.InDate().trimmed();
         // All or nothing: a refused insert or update leaves none of the checked types added.
         platform::Transaction transaction(connection);
+        RequireOpenAdmission(connection, patId, inDate);
         for (int i = CheckListBox1->count() - 1; i >= 0; --i) {
           if (CheckListBox1->item(i)->checkState() != Qt::Checked) continue;
+          const QString type = CheckListBox1->item(i)->text();
           connection.Execute(
               "INSERT INTO " + records +
                   " (PatId, PatName, MedType, InDate, MedNote, Operator, RegDate, MainDoctor, MainNarrative, "
@@ -341,7 +356,7 @@ void TForm_Bllx::AdvToolBarButton2Click() {
                   ":doctor, :narrative, :mark, :kind)",
               {{":patId", patId},
                {":patName", main_.PatName().trimmed()},
-               {":medType", CheckListBox1->item(i)->text()},
+               {":medType", type},
                {":inDate", inDate},
                {":note", "无内容"},
                {":operator", main_.OperatorName().trimmed()},
@@ -350,23 +365,34 @@ void TForm_Bllx::AdvToolBarButton2Click() {
                {":narrative", main_.MainNarrative().trimmed()},
                {":mark", "1"},
                {":kind", "医"}});
+          added << type;
         }
-        // The trace mode and the initial page of each record's type, in the current admission's rows only.
+        // The trace mode and the initial page of each added record's type. The admission's other records keep
+        // theirs: a record's mode is its type's as it was when the record was made (a submitted record stays so).
         const QString sameType = "FROM KV_MedType t WHERE t.MedType = " + records + ".MedType";
-        connection.Execute("UPDATE " + records + " SET Traces = (SELECT t.Traces " + sameType +
-                               " ORDER BY t.AutoNo LIMIT 1) WHERE PatId = :patId AND InDate = :inDate AND EXISTS "
-                               "(SELECT 1 " +
-                               sameType + ")",
-                           {{":patId", patId}, {":inDate", inDate}});
-        connection.Execute("UPDATE " + records + " SET MedNote = (SELECT t.InitialPage " + sameType +
-                               " ORDER BY t.AutoNo LIMIT 1) WHERE PatId = :patId AND InDate = :inDate AND "
-                               "MedNote = :empty AND EXISTS (SELECT 1 " +
-                               sameType + ")",
-                           {{":patId", patId}, {":inDate", inDate}, {":empty", "无内容"}});
+        for (const QString& type : added) {
+          const platform::Bindings key = {{":patId", patId}, {":inDate", inDate}, {":medType", type}};
+          connection.Execute("UPDATE " + records + " SET Traces = (SELECT t.Traces " + sameType +
+                                 " ORDER BY t.AutoNo LIMIT 1) WHERE PatId = :patId AND InDate = :inDate AND "
+                                 "MedType = :medType AND EXISTS (SELECT 1 " +
+                                 sameType + ")",
+                             key);
+          platform::Bindings empty = key;
+          empty.push_back({":empty", "无内容"});
+          connection.Execute("UPDATE " + records + " SET MedNote = (SELECT t.InitialPage " + sameType +
+                                 " ORDER BY t.AutoNo LIMIT 1) WHERE PatId = :patId AND InDate = :inDate AND "
+                                 "MedType = :medType AND MedNote = :empty AND EXISTS (SELECT 1 " +
+                                 sameType + ")",
+                             empty);
+        }
         transaction.Commit();
       },
       this);
   if (!stored) return;
+  if (added.isEmpty()) {
+    ShowHint("您尚未有效选择病历类型\r\r    请在病历类型前面的框中打√选择病历类型", this);
+    return;
+  }
   ShowHint("档案保存成功！", this);
   main_.Button1->click();
   done(QDialog::Accepted);

@@ -17,9 +17,19 @@
 #include "main/workstation/TForm_Zck.h"
 #include "main/workstation/WorkstationSettings.h"
 #include "platform/db/Query.h"
+#include "platform/text/Cp936.h"
 #include "platform/win/MessageBox.h"
 
 namespace velmora {
+
+namespace {
+
+// How a message names a plan: tradition, unit and disease.
+QString ClinicProgramName(const platform::RecordSet& plan) {
+  return plan.Trimmed("UnitType") + "/" + plan.Trimmed("UnitName") + "/" + plan.Trimmed("JiBingMingCheng");
+}
+
+}  // namespace
 
 bool LooksEnciphered(const QString& stored) {
   static const QRegularExpression hexPairs("^(?:[0-9A-F]{2})+$");
@@ -113,15 +123,18 @@ void TForm_ClinicProgram::ToolButton2Click() {
   RunHandler(
       [&] {
         platform::Query units(window_.Connection());
-        units.SetSql("SELECT DISTINCT UnitName FROM KV_ClinicProgram WHERE UnitType = :type ORDER BY UnitName");
+        // Texts are compared without their outer blanks: rows of an older installation keep their padding.
+        units.SetSql(
+            "SELECT DISTINCT TRIM(UnitName) AS UnitName FROM KV_ClinicProgram WHERE TRIM(UnitType) = :type "
+            "ORDER BY 1");
         units.Bind("type", tradition);
         units.Open();
         for (auto& unit = units.Rows(); !unit.Eof(); unit.Next()) {
           auto* node = new QTreeWidgetItem(TreeView1, {unit.Trimmed("UnitName")});
           platform::Query diseases(window_.Connection());
           diseases.SetSql(
-              "SELECT DISTINCT UnitName, JiBingMingCheng FROM KV_ClinicProgram WHERE UnitType = :type AND "
-              "UnitName = :unit");
+              "SELECT DISTINCT TRIM(UnitName) AS UnitName, TRIM(JiBingMingCheng) AS JiBingMingCheng FROM "
+              "KV_ClinicProgram WHERE TRIM(UnitType) = :type AND TRIM(UnitName) = :unit");
           diseases.Bind("type", tradition);
           diseases.Bind("unit", node->text(0));
           diseases.Open();
@@ -150,8 +163,8 @@ void TForm_ClinicProgram::TreeView1Click() {
       [this] {
         platform::Query plan(window_.Connection());
         plan.SetSql(
-            "SELECT Content FROM KV_ClinicProgram WHERE JiBingMingCheng = :disease AND UnitName = :unit AND "
-            "UnitType = :type");
+            "SELECT Content FROM KV_ClinicProgram WHERE TRIM(JiBingMingCheng) = :disease AND TRIM(UnitName) = :unit "
+            "AND TRIM(UnitType) = :type");
         plan.Bind("disease", Edit2->text().trimmed());
         plan.Bind("unit", Edit1->text().trimmed());
         plan.Bind("type", ComboBox1->currentText().trimmed());
@@ -164,13 +177,30 @@ void TForm_ClinicProgram::TreeView1Click() {
 }
 
 void TForm_ClinicProgram::ToolButton4Click() {
+  bool refused = false;
   const bool converted = RunHandler(
-      [this] {
+      [&] {
         platform::Connection& connection = window_.Connection();
         platform::Query plans(connection);
-        plans.SetSql("SELECT AutoNo, Content FROM KV_ClinicProgram");
+        plans.SetSql("SELECT AutoNo, UnitType, UnitName, JiBingMingCheng, Content FROM KV_ClinicProgram");
         plans.Open();
         const QString key = PlanKey();
+        // A plan whose text holds characters the cipher's code page cannot hold would lose them: nothing is
+        // converted until such plans are mended, and the plans are named.
+        QStringList unheld;
+        for (auto& plan = plans.Rows(); !plan.Eof(); plan.Next()) {
+          const QString content = plan.Text("Content");
+          if (LooksEnciphered(content)) continue;
+          const QString characters = platform::UnheldByCp936(content);
+          if (!characters.isEmpty()) unheld << ClinicProgramName(plans.Rows()) + "：" + characters;
+        }
+        if (!unheld.isEmpty()) {
+          refused = true;
+          platform::ShowMessage("以下诊疗方案含有不能保存的字符，未加密任何方案：\n" + unheld.join("\n"),
+                                platform::kHintTitle, platform::MB_OK | platform::MB_ICONWARNING, this);
+          return;
+        }
+        plans.Rows().First();
         platform::Transaction transaction(connection);
         for (auto& plan = plans.Rows(); !plan.Eof(); plan.Next()) {
           const QString content = plan.Text("Content");
@@ -182,7 +212,7 @@ void TForm_ClinicProgram::ToolButton4Click() {
         transaction.Commit();
       },
       this);
-  if (converted) platform::ShowMessage("OKy", QString(), platform::MB_OK, this);
+  if (converted && !refused) platform::ShowMessage("OKy", QString(), platform::MB_OK, this);
 }
 
 void TForm_ClinicProgram::ToolButton6Click() {

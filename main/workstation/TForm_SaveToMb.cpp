@@ -16,6 +16,7 @@
 #include "main/workstation/OwnerScope.h"
 #include "main/workstation/TForm_Zck.h"
 #include "main/workstation/TemplateStore.h"
+#include "platform/win/MessageBox.h"
 
 namespace velmora {
 
@@ -130,7 +131,7 @@ void TForm_SaveToMb::AdvTb4Click() {
 }
 
 void TForm_SaveToMb::AdvTb1Click() {
-  if (Edit2->text().isEmpty() || ComboBox1->currentText().isEmpty()) {
+  if (Edit2->text().trimmed().isEmpty() || ComboBox1->currentText().trimmed().isEmpty()) {
     ShowHint("请输入模板名称及拥有者！", this);
     return;
   }
@@ -141,15 +142,18 @@ void TForm_SaveToMb::AdvTb1Click() {
     ShowHint("保存失败！", this);
     return;
   }
+  bool gone = false;
   const bool saved = RunHandler(
-      [this, &document] {
+      [this, &document, &gone] {
         TemplateStore store(window_.Connection());
         platform::Transaction transaction(window_.Connection());
         if (stored_) {
-          window_.Connection().Execute(
-              "UPDATE KV_Templet SET TempletName = :name, HoldOperator = :holder WHERE TempletNo = :number",
-              {{":name", Edit2->text().trimmed()}, {":holder", ComboBox1->currentText().trimmed()},
-               {":number", Edit1->text()}});
+          // The template this opening stored: another workstation may have deleted it meanwhile.
+          gone = window_.Connection().Execute(
+                     "UPDATE KV_Templet SET TempletName = :name, HoldOperator = :holder WHERE TempletNo = :number",
+                     {{":name", Edit2->text().trimmed()}, {":holder", ComboBox1->currentText().trimmed()},
+                      {":number", Edit1->text()}}) == 0;
+          if (gone) return;
         } else {
           store.Insert(Edit1->text(), Edit2->text().trimmed(), SelectedMedType, ComboBox1->currentText().trimmed(),
                        window_.OperatorName().trimmed(), WorkstationNow());
@@ -159,6 +163,13 @@ void TForm_SaveToMb::AdvTb1Click() {
       },
       this);
   if (!saved) return;
+  if (gone) {
+    // Nothing was written; the next 保存 stores the copy as a new template under the same number.
+    stored_ = false;
+    platform::ShowMessage("此模板已被其他用户删除，未保存！", platform::kHintTitle,
+                          platform::MB_OK | platform::MB_ICONWARNING, this);
+    return;
+  }
   stored_ = true;
   ShowHint("保存成功！", this);
 }

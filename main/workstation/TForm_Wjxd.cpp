@@ -93,6 +93,7 @@ TForm_Wjxd::TForm_Wjxd(DocumentEditor& editor, QWidget* parent) : QDialog(parent
   auto* buttons = new QGridLayout;
   auto button = [&](const char* caption, int row, int column, void (TForm_Wjxd::*handler)()) {
     auto* b = new QPushButton(QString::fromUtf8(caption), this);
+    b->setAutoDefault(false);  // Enter in a position box presses no button (it would place another picture)
     buttons->addWidget(b, row, column);
     connect(b, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
     return b;

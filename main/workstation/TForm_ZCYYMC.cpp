@@ -8,7 +8,9 @@
 #include <QVBoxLayout>
 
 #include "main/workstation/FormSupport.h"
+#include "platform/text/Cp936.h"
 #include "platform/win/Folders.h"
+#include "platform/win/MessageBox.h"
 #include "platform/win/Profile.h"
 
 namespace velmora {
@@ -67,7 +69,15 @@ void TForm_ZCYYMC::showEvent(QShowEvent* event) {
 void TForm_ZCYYMC::FormShow() { Edit1->setText(DisplayName(StoredName())); }
 
 void TForm_ZCYYMC::Button1Click() {
-  const bool written = platform::IniFile(ConfigPath()).WriteString("YYMC", "YYMC", WithoutLastCharacter(Edit1->text()));
+  const QString name = WithoutLastCharacter(Edit1->text());
+  // The settings file holds code page 936: a character it cannot hold would be lost, and the name stays as it was.
+  const QString unheld = platform::UnheldByCp936(name);
+  if (!unheld.isEmpty()) {
+    platform::ShowMessage("以下字符不能保存：" + unheld + "\n医院名称修改失败", platform::kHintTitle,
+                          platform::MB_OK | platform::MB_ICONWARNING, this);
+    return;
+  }
+  const bool written = platform::IniFile(ConfigPath()).WriteString("YYMC", "YYMC", name);
   ShowHint(written ? "医院名称修改成功" : "医院名称修改失败", this);
   accept();
 }

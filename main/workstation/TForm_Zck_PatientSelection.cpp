@@ -15,6 +15,7 @@
 
 #include "main/workstation/FormRegistry.h"
 #include "main/workstation/FormSupport.h"
+#include "main/workstation/GridCells.h"
 #include "main/workstation/LoginGlobals.h"
 #include "main/workstation/PatientCardView.h"
 #include "main/workstation/PatientTreeNodes.h"
@@ -224,8 +225,9 @@ void TForm_Zck::AdvTB15Click() {
 
 void TForm_Zck::BitBtn1Click() {
   TreeView1->collapseAll();
-  const QString value = Edit53->text();
   const QString condition = ComboBox1->currentText();
+  // A number or bed the input method committed in full-width characters is the one typed on the keyboard.
+  const QString value = condition == "姓名" ? Edit53->text() : AsKeyboardText(Edit53->text());
   QTreeWidgetItem* found = nullptr;
   auto byNumber = [this](const QString& number) -> QTreeWidgetItem* {
     for (QTreeWidgetItemIterator it(TreeView1); *it; ++it)
@@ -264,7 +266,7 @@ void TForm_Zck::BitBtn2Click() { Edit53->clear(); }
 
 void TForm_Zck::Edit53KeyPress(QChar key) {
   if (key != '\r') return;
-  if (ComboBox1->currentText() == "住院号") Edit53->setText(PadPatId(Edit53->text()));
+  if (ComboBox1->currentText() == "住院号") Edit53->setText(PadPatId(AsKeyboardText(Edit53->text())));
   BitBtn1Click();
 }
 

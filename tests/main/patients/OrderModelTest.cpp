@@ -12,6 +12,7 @@
 
 #include "main/patients/OrderModel.h"
 #include "main/workstation/DatabaseSetup.h"
+#include "main/workstation/GridCells.h"
 #include "platform/db/Query.h"
 #include "tests/platform/db/DbTestSupport.h"
 
@@ -281,6 +282,26 @@ TEST_P(OrderModelTest, DeletingTheLastGroupGivesItsNumberOutAgain) {
   EXPECT_EQ(Lines(store_->AllLines(OrderKind::LongTerm, "P1")), (QList<int>{101, 202}));  // the gap stays
   EXPECT_TRUE(store_->DeleteLine(OrderKind::LongTerm, "P1", 2, 2));
   EXPECT_EQ(store_->NextGroupNumber(OrderKind::LongTerm, "P1"), 2);
+}
+
+TEST_P(OrderModelTest, TheAmountIsThePriceTimesTheDailyAmountInTheirDigits) {
+  struct Case {
+    double price, amount;
+    const char* shown;
+  };
+  const Case cases[] = {{1.1, 3, "3.3"}, {0.1, 3, "0.3"}, {0.125, 3, "0.375"}, {12.345, 0.125, "1.543125"},
+                        {19.99, 7, "139.93"}, {12.5, 3, "37.5"}};
+  OrderGroup group = store_->StartGroup(OrderKind::LongTerm, "P1", "2024-01-02 08:00:00");
+  for (const Case& c : cases) group.AddLine(Item("药", c.price, c.amount));
+  store_->Save(group);
+  QStringList shown;
+  platform::Query amounts(Db());
+  amounts.SetSql("SELECT Jjje FROM KV_cqyz ORDER BY fyzh");
+  amounts.Open();
+  for (auto& row = amounts.Rows(); !row.Eof(); row.Next()) shown << NumberText(row.Value("Jjje"));  // as a grid shows it
+  QStringList expected;
+  for (const Case& c : cases) expected << c.shown;
+  EXPECT_EQ(shown, expected);
 }
 
 TEST_P(OrderModelTest, AnEnteredLineCarriesItsNumbersTimesAmountAndEmptySignatures) {

@@ -77,6 +77,23 @@ TEST_P(ClinicProgramTest, TheTreeGroupsDiseasesByUnitAndShowsEachUnitsOwnPlan) {
   });
 }
 
+// Plans whose texts an older installation stored with blanks around them are listed once and shown.
+TEST_P(ClinicProgramTest, PlansStoredWithBlanksAroundTheirTextsAreListedOnceAndShown) {
+  AddPlan("西医 ", "呼吸科  ", "肺炎 ", EncryptPhraseText(QString("肺炎方案"), kPlanKey));
+  AddPlan("西医", "呼吸科", "哮喘", EncryptPhraseText(QString("哮喘方案"), kPlanKey));
+  WithPlans([&](TForm_ClinicProgram& form) {
+    ASSERT_EQ(form.TreeView1->topLevelItemCount(), 1);
+    QTreeWidgetItem* unit = form.TreeView1->topLevelItem(0);
+    EXPECT_EQ(unit->text(0), "呼吸科");
+    QStringList diseases = test::ChildTexts(unit);
+    diseases.sort();  // in the order the database returns them
+    EXPECT_EQ(diseases, (QStringList{"哮喘", "肺炎"}));
+    form.TreeView1->expandAll();
+    Click(form, Child(unit, "肺炎"));
+    EXPECT_EQ(form.Memo2->toPlainText(), "肺炎方案");
+  });
+}
+
 TEST_P(ClinicProgramTest, TheOneTimeConversionEnciphersPlainTextsOnceOnly) {
   AddPlan("西医", "呼吸科", "哮喘", "哮喘方案\n吸入治疗");
   const QString already = EncryptPhraseText(QString("已加密的方案"), kPlanKey);
@@ -100,6 +117,22 @@ TEST_P(ClinicProgramTest, TheOneTimeConversionEnciphersPlainTextsOnceOnly) {
     EXPECT_EQ(DecryptPhraseText(form.Memo2->toPlainText(), kPlanKey), stored);
     form.ToolButton5->trigger();
     EXPECT_EQ(form.Memo3->toPlainText(), stored);
+  });
+}
+
+// A character the cipher's code page cannot hold would be lost by the conversion: it converts nothing and names
+// the plan and the character.
+TEST_P(ClinicProgramTest, TheConversionRefusesPlansWithCharactersTheCipherCannotHold) {
+  AddPlan("西医", "呼吸科", "哮喘", "哮喘方案");
+  AddPlan("西医", "儿科", "肺炎", QString::fromUtf8("雾化\xF0\x9F\x98\x80吸入"));
+  WithPlans([&](TForm_ClinicProgram& form) {
+    form.ToolButton4->trigger();
+    ASSERT_EQ(Messages().size(), 1);
+    EXPECT_TRUE(Messages().value(0).contains(QString::fromUtf8("西医/儿科/肺炎：\xF0\x9F\x98\x80")))
+        << Messages().value(0).toStdString();
+    EXPECT_EQ(Text("SELECT Content FROM KV_ClinicProgram WHERE JiBingMingCheng = '哮喘'"), "哮喘方案");
+    EXPECT_EQ(Text("SELECT Content FROM KV_ClinicProgram WHERE JiBingMingCheng = '肺炎'"),
+              QString::fromUtf8("雾化\xF0\x9F\x98\x80吸入"));
   });
 }
 

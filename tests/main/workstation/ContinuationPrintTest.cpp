@@ -1,11 +1,13 @@
 // Continuation printing on a recording editor: the markers and covers it places, moves, locks and removes, in
 // the editor's order and with the positions the operator set.
 
+#include <QApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "main/workstation/DocumentEditor.h"
@@ -61,6 +63,26 @@ TEST_F(ContinuationPrintTest, TheLowerMarkerAlwaysFollows200BelowTheUpperArea) {
   EXPECT_EQ(form.Edit1->text(), "1,200");  // shown with a thousands separator, used without it
   EXPECT_EQ(form.Edit2->text(), "1,400");
   EXPECT_EQ(form.UpDown2->value(), 1400);
+}
+
+// Enter in a position box presses no button of the form: no further marker goes into the record (one that the
+// confirmation would not remove and the page would print).
+TEST_F(ContinuationPrintTest, EnterInThePositionBoxesPlacesNoPicture) {
+  TForm_Wjxd form(memo_);
+  form.show();
+  QApplication::setActiveWindow(&form);
+  TakeCalls();
+  for (QSpinBox* box : {form.UpDown1, form.UpDown2}) {
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Up);
+    QTest::keyClick(box, Qt::Key_Return);
+    QTest::keyClick(box, Qt::Key_Enter);
+  }
+  const QStringList calls = TakeCalls();
+  EXPECT_FALSE(calls.join(" ").contains("NewImage")) << calls.join(" ").toStdString();
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_EQ(form.Edit1->text(), "220");
+  EXPECT_EQ(form.Edit2->text(), "440");
 }
 
 TEST_F(ContinuationPrintTest, ConfirmingReplacesTheMarkersByLockedBlankCovers) {

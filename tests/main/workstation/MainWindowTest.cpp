@@ -287,6 +287,26 @@ TEST_F(HospitalNameTest, ANameThatCannotBeWrittenIsReportedAsNotChanged) {
   EXPECT_TRUE(QDir().rmdir(TForm_ZCYYMC::ConfigPath()));
 }
 
+// A character the settings file's code page cannot hold would be dropped: the name is refused, naming it, and
+// the stored name stays.
+TEST_F(HospitalNameTest, ANameWithACharacterTheFileCannotHoldIsRefusedNamingIt) {
+  {
+    TForm_ZCYYMC form;
+    form.show();
+    form.Edit1->setText("第一人民医院");
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+  }
+  TForm_ZCYYMC form;
+  form.show();
+  form.Edit1->setText(QString::fromUtf8("\xF0\xA0\x80\x80城人民医院"));
+  QTest::mouseClick(form.Button1, Qt::LeftButton);
+  EXPECT_TRUE(messages_.Last().text.contains(QString::fromUtf8("以下字符不能保存：\xF0\xA0\x80\x80")))
+      << messages_.Last().text.toStdString();
+  EXPECT_FALSE(messages_.Last().text.contains("成功"));
+  EXPECT_EQ(TForm_ZCYYMC::StoredName(), "第一人民医");
+  EXPECT_TRUE(form.isVisible());  // the name can be mended and stored
+}
+
 TEST(HospitalName, TheLastCharacterIsAWholeCharacter) {
   EXPECT_EQ(TForm_ZCYYMC::WithoutLastCharacter("人民医院"), "人民医");
   EXPECT_EQ(TForm_ZCYYMC::WithoutLastCharacter(QString::fromUtf8("医\xF0\xA0\x80\x80")), "医");

@@ -228,9 +228,11 @@ TEST_P(PatientSelectionTest, TheSearchSelectsANodeWithoutChangingThePatient) {
     };
     const Case cases[] = {
         {"住院号", "2", "0002：王五_12", "0002"},   // padded before the search
+        {"住院号", "２", "0002：王五_12", "0002"},  // committed by the input method in full-width digits
         {"姓名", "空格", "0003：空格_7", "空格"},   // names are compared without their blanks
         {"姓名", "2", "", "2"},                     // names are not padded
         {"床号", "7", "0003：空格_7", "7"},
+        {"床号", "７", "0003：空格_7", "７"},
         {"床号", "3", "", "3"},                     // the discharged patient 0009 has the higher number
     };
     for (const Case& c : cases) {

@@ -271,6 +271,70 @@ TEST_P(RecordTypesTest, TheCheckListAddsTypesWithTheirTraceModeAndInitialPage) {
   });
 }
 
+// What the check list adds takes its type's trace mode and initial page; the admission's other records keep
+// theirs (a submitted record stays submitted, an unwritten one stays unwritten), and nothing checked adds nothing.
+TEST_P(RecordTypesTest, TheCheckListLeavesTheAdmissionsOtherRecordsAsTheyWere) {
+  Db().Execute("UPDATE KV_MedType SET MedType = '病程记录', InitialPage = 'PAGE-B' WHERE MedId = '02'");
+  Db().Execute("UPDATE KV_MedType SET InitialPage = 'PAGE-C' WHERE MedId = '04'");
+  AddRecord("0002", "病程记录", "医", {{"InDate", "2024-03-04 09:15:00"}, {"Traces", "7"}, {"Submit", "1"}});
+  AddRecord("0002", "出院记录", "医", {{"InDate", "2024-03-04 09:15:00"}, {"Traces", "3"}});
+  const auto rows = [&] {
+    QStringList all;
+    platform::Query query(Db());
+    query.SetSql("SELECT MedType, Traces, MedNote FROM KV_MedNote WHERE PatId = '0002' ORDER BY PatNo");
+    query.Open();
+    for (auto& row = query.Rows(); !row.Eof(); row.Next())
+      all << row.Text("MedType") + "|" + row.Text("Traces") + "|" + row.Text("MedNote");
+    return all;
+  };
+  const QStringList before = rows();
+  WithTypeDialog("张三", [&](TForm_Zck&, TForm_Bllx* form) {
+    ASSERT_NE(form, nullptr);
+    form->AdvRadioButton3->click();
+    ASSERT_EQ(form->CheckListBox1->count(), 2);
+    form->AdvToolBarButton2->trigger();  // nothing checked
+    EXPECT_EQ(Ws().MessageTexts().last(), "您尚未有效选择病历类型\r\r    请在病历类型前面的框中打√选择病历类型");
+    EXPECT_EQ(rows(), before);
+    EXPECT_EQ(form->result(), 0);
+    ASSERT_EQ(form->CheckListBox1->item(1)->text(), "手术记录");
+    form->CheckListBox1->item(1)->setCheckState(Qt::Checked);
+    form->AdvToolBarButton2->trigger();
+    EXPECT_EQ(Ws().MessageTexts().last(), "档案保存成功！");
+  });
+  EXPECT_EQ(rows(), before + QStringList{"手术记录|2|"});
+}
+
+// An admission archived or deleted at another workstation after it was selected here gets no record rows, by
+// either path of the dialog.
+TEST_P(RecordTypesTest, AnAdmissionArchivedOrDeletedMeanwhileGetsNoRecords) {
+  for (const QString& change : {QString("UPDATE KV_PatBasInf SET PigeonholeTag = '9'"),
+                                QString("UPDATE KV_PatBasInf SET PigeonholeTag = '8'"),
+                                QString("DELETE FROM KV_PatBasInf")}) {
+    for (const bool checkList : {false, true}) {
+      Db().Execute("UPDATE KV_PatBasInf SET PigeonholeTag = '0'");
+      if (Db().Scalar("SELECT COUNT(*) FROM KV_PatBasInf").toInt() == 0)
+        AddAdmission("0002", "王五", {{"MainNarrative", "咳嗽"}, {"InDate", "2024-03-04 09:15:00"}});
+      WithTypeDialog("张三", [&](TForm_Zck&, TForm_Bllx* form) {
+        ASSERT_NE(form, nullptr);
+        Db().Execute(change);  // at another workstation
+        if (checkList) {
+          form->AdvRadioButton3->click();
+          form->CheckListBox1->item(0)->setCheckState(Qt::Checked);
+          form->AdvToolBarButton2->trigger();
+        } else {
+          form->SetShownTicked(0, true);
+          form->AdvTB2->trigger();
+        }
+        const QString shown = Ws().MessageTexts().last();
+        EXPECT_TRUE(shown.contains("此病人的住院记录已被其他用户删除或归档")) << change.toStdString() << checkList
+                                                                           << shown.toStdString();
+        EXPECT_EQ(form->result(), 0);
+      });
+      EXPECT_EQ(RecordTypesOf("0002"), QStringList{"入院记录"}) << change.toStdString() << checkList;
+    }
+  }
+}
+
 // The check list adds all its checked types or none: a refused insert of the second leaves the first unadded.
 TEST_P(RecordTypesTest, AFailingCheckListInsertLeavesNoRowOfIt) {
   if (GetParam() == DbKind::SQLite) {

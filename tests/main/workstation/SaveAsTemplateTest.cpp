@@ -85,6 +85,36 @@ TEST_P(SaveAsTemplateTest, TheRecordsWorkFormBecomesATemplateWithPlaceholders) {
   EXPECT_TRUE(Text("SELECT TempletNote FROM KV_Templet").contains("{入院日期}"));
 }
 
+// A blank name is no name; a second 保存 into the template another workstation deleted meanwhile says so and
+// writes nothing, and the 保存 after it stores the copy anew.
+TEST_P(SaveAsTemplateTest, ABlankNameIsRefusedAndASecondSaveIntoADeletedTemplateSaysSo) {
+  OnForm("Form_SaveToMb", [&](QDialog& dialog) {
+    auto& form = static_cast<TForm_SaveToMb&>(dialog);
+    form.ComboBox1->setCurrentText("全院");
+    QTest::keyClicks(form.Edit2, "   ");
+    form.AdvTb1->trigger();
+    EXPECT_EQ(Messages().last(), "请输入模板名称及拥有者！");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM KV_Templet"), 0);
+    form.Edit2->insert("甲");  // as the input method commits it
+    form.AdvTb1->trigger();
+    EXPECT_EQ(Messages().last(), "保存成功！");
+    Db().Execute("DELETE FROM KV_Templet");  // at another workstation
+    form.Edit2->setText("乙");
+    form.AdvTb1->trigger();
+    EXPECT_EQ(Messages().last(), "此模板已被其他用户删除，未保存！");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM KV_Templet"), 0);
+    form.AdvTb1->trigger();
+    EXPECT_EQ(Messages().last(), "保存成功！");
+  });
+  WithMainWindow([&](TForm_Zck& window) {
+    OpenRecord(window);
+    window.ToolButton("存为模板")->trigger();
+  });
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM KV_Templet"), 1);
+  EXPECT_EQ(Text("SELECT TempletName FROM KV_Templet"), "乙");
+  EXPECT_NE(Text("SELECT TempletNote FROM KV_Templet"), "无内容");  // the copy, not the placeholder text
+}
+
 TEST_P(SaveAsTemplateTest, ASaveTheDatabaseRefusesSaysSoAndKeepsTheStoredTemplates) {
   AddTemplate("20240101000001", "旧模板", "全院", "旧内容");
   test::InstallRefusingTrigger(Db(), GetParam(), "refuse_template", "INSERT", "KV_Templet", "磁盘已满");

@@ -343,30 +343,33 @@ bool AddXmlOfPageText(C& c, const std::string& text, short type) {
     return false;
   }
   CTextTool* tool = c.BodyTextTool();
-  if (tool == nullptr) return false;
-  if (type == 0) {
-    tool->SelectAll(view);
-    TextRowArray removed;
-    tool->DeleteSelection(view, &removed);
-    DeleteRowArray(removed);
-    tool->RelayoutBodyText(view, true);
-  }
+  CTextObj* last = form->FindTextObjByIndex(form->GetMaxObjIndex());
+  if (tool == nullptr || last == nullptr) return false;
+  // The paragraphs are read into a text of the body's width that belongs to no page, and go in as one piece at
+  // the body's end (type 0: in place of the whole body), so that one undo gives back the body of before. Each
+  // paragraph but the first of a replacement starts after a paragraph mark of its own.
+  CTextObj scratch(c.Document(), 0, 0, last->GetRect().Width(), last->GetRect().Height(), nullptr);
   bool first = true;
   while (xml.FindChildElement("Paragraph")) {
-    CTextObj* last = form->FindTextObjByIndex(form->GetMaxObjIndex());
-    if (last == nullptr) return false;
-    if (!first || type != 0) {
-      tool->MoveCaretToEnd(view);
-      tool->InsertParagraphBreak(view);
-      last = form->FindTextObjByIndex(form->GetMaxObjIndex());
-    }
+    if (!first || type != 0) scratch.AppendText(view, "\r", nullptr, nullptr);
     first = false;
     if (!xml.EnterElement()) continue;
-    last->ReadParagraphXml(view, &xml);
+    scratch.ReadParagraphXml(view, &xml);
     xml.LeaveElement();
-    tool->MoveCaretToEnd(view);
-    tool->RelayoutBodyText(view, true);
   }
+  view->SetCurTool(tool);
+  if (type == 0) {
+    tool->SelectAll(view);
+  } else {
+    tool->CancelSelection(view, false);
+    tool->MoveCaretToEnd(view);
+  }
+  if (!first || type == 0) {
+    TextRowArray rows;
+    scratch.CopyRange(view, TextPos(0, 0, 0), scratch.GetEndPos(), rows);
+    tool->InsertFragmentAtCaret(view, rows);
+  }
+  tool->MoveCaretToEnd(view);
   c.Document()->SetModified(1);
   RepaintView(c);
   return true;

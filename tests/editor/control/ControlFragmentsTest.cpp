@@ -163,6 +163,41 @@ TEST_F(ControlFragments, BodyParagraphsReplaceOrAppend) {
   EXPECT_EQ(CallByName("GetTextFrameString", {S("框")}).Str(), "一二");
 }
 
+// What paragraph XML adds to the body, or puts in its place, is one undo step: undo gives back the stored bytes
+// of before, redo those of after.
+TEST_F(ControlFragments, BodyParagraphsAddedFromXmlUndoToTheStoredBytes) {
+  auto stored = [this] {
+    const Variant bytes = CallByName("GetFileBinary");
+    return bytes.IsArray() ? bytes.Array()->Bytes() : std::vector<uint8_t>{};
+  };
+  CallByName("InsertTextAtTail", {S("甲段\r\n乙段")});
+  const std::string xml = CallByName("GetXmlOfPageText", {Variant(false)}).Str();
+  const auto before = stored();
+  ASSERT_TRUE(CallByName("AddXmlOfPageText", {S(xml), Variant(short{1})}).ToBool());
+  EXPECT_EQ(CallByName("GetDocText").Str(), "甲段\r乙段\r甲段\r乙段");
+  const auto appended = stored();
+  CallByName("OnEditUndo");
+  EXPECT_EQ(CallByName("GetDocText").Str(), "甲段\r乙段");
+  EXPECT_EQ(stored(), before);
+  CallByName("OnEditRedo");
+  EXPECT_EQ(stored(), appended);
+
+  const std::string one = "<ParagraphArray><Paragraph Alignment=\"2\"><SentenceArray><Sentence><SenText>丙</SenText>"
+                          "</Sentence></SentenceArray></Paragraph></ParagraphArray>";
+  ASSERT_TRUE(CallByName("AddXmlOfPageText", {S(one), Variant(short{0})}).ToBool());
+  EXPECT_EQ(CallByName("GetDocText").Str(), "丙");
+  EXPECT_NE(CallByName("GetXmlOfPageText", {Variant(false)}).Str().find("Alignment=\"2\""), std::string::npos);
+  const auto replaced = stored();
+  CallByName("OnEditUndo");
+  EXPECT_EQ(stored(), appended);
+  CallByName("OnEditRedo");
+  EXPECT_EQ(stored(), replaced);
+  // Appending after an undo appends, whatever the undo left selected.
+  CallByName("OnEditUndo");
+  ASSERT_TRUE(CallByName("AddXmlOfPageText", {S(one), Variant(short{1})}).ToBool());
+  EXPECT_EQ(CallByName("GetDocText").Str(), "甲段\r乙段\r甲段\r乙段\r丙");
+}
+
 TEST_F(ControlFragments, FieldValuesAsXml) {
   NamedFrame("姓名", 100, "");
   NamedFrame("性别", 400, "");

@@ -257,6 +257,10 @@ bool InsertXmlObject(C& c, const std::string& text, const char* element, bool ta
     object = frame;
   }
   view->InvalidateObj(object, false);
+  // One undo step takes the new object away again.
+  CObArray inserted;
+  inserted.push_back(object);
+  AddInsertObjUndo(view->UndoManager(), 2, inserted, 1);
   c.Document()->SetModified(1);
   RepaintView(c);
   return true;

@@ -198,6 +198,32 @@ TEST_F(ControlFragments, BodyParagraphsAddedFromXmlUndoToTheStoredBytes) {
   EXPECT_EQ(CallByName("GetDocText").Str(), "甲段\r乙段\r甲段\r乙段\r丙");
 }
 
+// A table or text frame made from an XML element goes away again with one undo, and comes back with redo.
+TEST_F(ControlFragments, ObjectsInsertedFromXmlAreOneUndoStep) {
+  auto stored = [this] {
+    const Variant bytes = CallByName("GetFileBinary");
+    return bytes.IsArray() ? bytes.Array()->Bytes() : std::vector<uint8_t>{};
+  };
+  NamedFrame("框", 900, "框内");
+  const std::string table = CallByName("CreateTableFrame", {Variant(short{2}), Variant(short{2}), Variant(short{80}),
+                                                            Variant(short{300}), I4(200), I4(1500)}).Str();
+  CallByName("SetTableCellText", {S(table), Variant(short{0}), Variant(short{1}), S("甲")});
+  for (const std::string& name : {std::string("框"), table}) {
+    const std::string xml = CallByName("GetObjectXml", {S(name)}).Str();
+    const char* method = name == table ? "XML_InsertTableFrame" : "XML_InsertTextFrame";
+    const auto before = stored();
+    const size_t objects = PageObjects();
+    ASSERT_TRUE(CallByName(method, {S(xml)}).ToBool()) << method;
+    ASSERT_EQ(PageObjects(), objects + 1) << method;
+    const auto after = stored();
+    CallByName("OnEditUndo");
+    EXPECT_EQ(PageObjects(), objects) << method;
+    EXPECT_EQ(stored(), before) << method;
+    CallByName("OnEditRedo");
+    EXPECT_EQ(stored(), after) << method;
+  }
+}
+
 TEST_F(ControlFragments, FieldValuesAsXml) {
   NamedFrame("姓名", 100, "");
   NamedFrame("性别", 400, "");

@@ -32,6 +32,7 @@
 #include "editor/text/TextObj.h"
 #include "editor/text/TextTool.h"
 #include "editor/text/UndoInsertObj.h"
+#include "editor/text/UndoText.h"
 #include "editor/ui/FileChooser.h"
 #include "editor/view/TableView.h"
 #include "platform/archive/Archive.h"
@@ -324,6 +325,8 @@ bool XmlAddParagraph(C& c, const std::string& objectName, const std::string& tex
     return false;
   }
   if (!xml.FindElement("Paragraph")) return false;
+  // The object's text as it was is the undo step of the addition.
+  AddTextObjUndo(view->UndoManager(), 2, object);
   object->ReadParagraphXml(view, &xml);
   object->Relayout(view, 0, false);
   const TextPos end = object->GetEndPos();

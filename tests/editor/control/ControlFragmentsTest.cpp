@@ -224,6 +224,27 @@ TEST_F(ControlFragments, ObjectsInsertedFromXmlAreOneUndoStep) {
   }
 }
 
+// A paragraph added to a named text object is one undo step: back to the stored bytes of before, forward to
+// those of after.
+TEST_F(ControlFragments, AParagraphAddedToATextObjectIsOneUndoStep) {
+  auto stored = [this] {
+    const Variant bytes = CallByName("GetFileBinary");
+    return bytes.IsArray() ? bytes.Array()->Bytes() : std::vector<uint8_t>{};
+  };
+  NamedFrame("框", 900, "一");
+  const auto before = stored();
+  const std::string paragraph = "<Paragraph><SentenceArray><Sentence><SenText>二</SenText></Sentence>"
+                                "</SentenceArray></Paragraph>";
+  ASSERT_TRUE(CallByName("XML_AddParagraph", {S("框"), S(paragraph)}).ToBool());
+  ASSERT_EQ(CallByName("GetTextFrameString", {S("框")}).Str(), "一二");
+  const auto after = stored();
+  CallByName("OnEditUndo");
+  EXPECT_EQ(CallByName("GetTextFrameString", {S("框")}).Str(), "一");
+  EXPECT_EQ(stored(), before);
+  CallByName("OnEditRedo");
+  EXPECT_EQ(stored(), after);
+}
+
 TEST_F(ControlFragments, FieldValuesAsXml) {
   NamedFrame("姓名", 100, "");
   NamedFrame("性别", 400, "");

@@ -200,6 +200,8 @@ bool SetCellStringBase64(C& c, const std::string& name, const std::string& text)
     auto* sourceText = dynamic_cast<CTextObj*>(loaded.front().get());
     auto* targetText = dynamic_cast<CTextObj*>(target);
     if (sourceText != nullptr && targetText != nullptr) {
+      // The target's text as it was is the undo step of the copy.
+      AddTextObjUndo(c.View()->UndoManager(), 2, targetText);
       targetText->SetWholeText(c.View(), sourceText->GetPlainText());
       targetText->Relayout(c.View(), 0, false);
     } else {

@@ -245,6 +245,27 @@ TEST_F(ControlFragments, AParagraphAddedToATextObjectIsOneUndoStep) {
   EXPECT_EQ(stored(), after);
 }
 
+// The content of an object text copied into a named text frame is one undo step.
+TEST_F(ControlFragments, ContentCopiedIntoANamedFrameIsOneUndoStep) {
+  auto stored = [this] {
+    const Variant bytes = CallByName("GetFileBinary");
+    return bytes.IsArray() ? bytes.Array()->Bytes() : std::vector<uint8_t>{};
+  };
+  NamedFrame("源", 900, "源文");
+  NamedFrame("目标", 1300, "旧文");
+  const std::string text = CallByName("GetCellString_Base64", {S("源")}).Str();
+  ASSERT_FALSE(text.empty());
+  const auto before = stored();
+  ASSERT_TRUE(CallByName("SetCellString_Base64", {S("目标"), S(text)}).ToBool());
+  ASSERT_EQ(CallByName("GetTextFrameString", {S("目标")}).Str(), "源文");
+  const auto after = stored();
+  CallByName("OnEditUndo");
+  EXPECT_EQ(CallByName("GetTextFrameString", {S("目标")}).Str(), "旧文");
+  EXPECT_EQ(stored(), before);
+  CallByName("OnEditRedo");
+  EXPECT_EQ(stored(), after);
+}
+
 TEST_F(ControlFragments, FieldValuesAsXml) {
   NamedFrame("姓名", 100, "");
   NamedFrame("性别", 400, "");

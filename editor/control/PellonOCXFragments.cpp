@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -393,6 +394,8 @@ bool SetXmlFieldValue(C& c, const std::string& text) {
   auto pass = [&c](const std::string& name, const std::string& value) {
     c.SetCellString(Utf8(name), Utf8(value));
   };
+  // The values of one text are one undo step (the document a template name opens is no part of it).
+  CTableView* const view = c.View();
   if (xml.FindElement("UpdateRecord")) {
     while (xml.FindChildElement()) {
       const std::string name = xml.GetChildElementName();
@@ -400,11 +403,15 @@ bool SetXmlFieldValue(C& c, const std::string& text) {
         const std::string path = xml.GetChildElementData();
         if (CPellonData* doc = c.Document(); doc != nullptr && path != doc->GetPathName()) c.OnOpenFile(Utf8(path));
       } else if (name == "FieldValue" && xml.EnterElement()) {
+        std::optional<CUndoStepScope> step;
+        if (view != nullptr) step.emplace(view->UndoManager());
         while (xml.FindChildElement()) pass(xml.GetChildElementName(), xml.GetChildElementData());
         xml.LeaveElement();
       }
     }
   } else if (xml.FindElement("Table") && xml.FindChildElement("Rows") && xml.EnterElement()) {
+    std::optional<CUndoStepScope> step;
+    if (view != nullptr) step.emplace(view->UndoManager());
     while (xml.FindChildElement("Row")) {
       if (!xml.EnterElement()) continue;
       while (xml.FindChildElement()) pass(xml.GetChildElementName(), xml.GetChildElementData());

@@ -287,6 +287,32 @@ TEST_F(ControlFragments, FieldValuesAsXml) {
 }
 
 // The values written go back in: the named frames and every table cell with a variable sit inside FieldValue.
+// The field values of one XML text are one undo step, in both of its forms.
+TEST_F(ControlFragments, FieldValuesFromXmlAreOneUndoStep) {
+  auto stored = [this] {
+    const Variant bytes = CallByName("GetFileBinary");
+    return bytes.IsArray() ? bytes.Array()->Bytes() : std::vector<uint8_t>{};
+  };
+  NamedFrame("姓名", 100, "王五");
+  const std::string table = CallByName("CreateTableFrame", {Variant(short{1}), Variant(short{2}), Variant(short{50}),
+                                                            Variant(short{300}), I4(100), I4(600)}).Str();
+  CallByName("SetTableCellName", {S(table), Variant(short{0}), Variant(short{0}), S("a")});
+  CallByName("SetTableCellName", {S(table), Variant(short{0}), Variant(short{1}), S("b")});
+  for (const std::string xml :
+       {std::string("<UpdateRecord><FieldValue><姓名>赵六</姓名><a>1</a><b>2</b></FieldValue></UpdateRecord>"),
+        std::string("<Table><TableInfo><PrimaryKey>a</PrimaryKey></TableInfo><Rows><Row><姓名>钱七</姓名><a>3</a>"
+                    "<b>4</b></Row></Rows></Table>")}) {
+    const auto before = stored();
+    ASSERT_TRUE(CallByName("SetXMLFieldValue", {S(xml)}).ToBool());
+    const auto after = stored();
+    ASSERT_NE(after, before);
+    CallByName("OnEditUndo");
+    EXPECT_EQ(stored(), before) << xml;
+    CallByName("OnEditRedo");
+    EXPECT_EQ(stored(), after) << xml;
+  }
+}
+
 TEST_F(ControlFragments, FieldValuesWrittenAsXmlReadBackIn) {
   NamedFrame("姓名", 100, "王五");
   const std::string table =

@@ -145,6 +145,8 @@ bool CPellonOCX::ReadDocumentXmlInto(COFrame* frame, const std::string& ansiText
   const bool read = path.empty() ? doc.ReadDocumentXml(&frame->View(), ansiText, insert, start)
                                  : doc.LoadXmlFile(&frame->View(), path, insert, start);
   if (read) {
+    // Reading is no edit: nothing of it is undone.
+    frame->View().ClearUndoHistory();
     // The first work form is shown from its head, as after opening a native file (reading moved the caret).
     frame->View().ForgetDocumentState();
     CWorkForm* first = doc.GetWorkForm(0);

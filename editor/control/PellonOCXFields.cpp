@@ -4,6 +4,7 @@
 // the host sets.
 
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "editor/control/PellonOCX.h"
@@ -12,6 +13,7 @@
 #include "editor/model/Ansi.h"
 #include "editor/model/ListText.h"
 #include "editor/model/NumberText.h"
+#include "editor/model/UndoManager.h"
 #include "editor/model/WorkForm.h"
 #include "editor/tables/TableCell.h"
 #include "platform/text/Cp936.h"
@@ -82,6 +84,9 @@ void CellValueSaveToCache(C& c) {
 void CacheFillToCellValue(C& c) {
   CWorkForm* form = c.WorkForm();
   if (form == nullptr) return;
+  // All of it is one undo step.
+  std::optional<CUndoStepScope> step;
+  if (CTableView* view = c.View()) step.emplace(view->UndoManager());
   for (const auto& [name, value] : c.fieldValueCache) form->SetFieldValue(c.View(), name, value);
 }
 

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,7 @@
 #include "editor/text/TextObj.h"
 #include "editor/text/TextTool.h"
 #include "editor/text/UndoInsertObj.h"
+#include "editor/text/UndoText.h"
 #include "editor/ui/FileChooser.h"
 #include "editor/view/TableView.h"
 #include "platform/archive/Archive.h"
@@ -200,6 +202,8 @@ bool SetCellStringBase64(C& c, const std::string& name, const std::string& text)
     auto* sourceText = dynamic_cast<CTextObj*>(loaded.front().get());
     auto* targetText = dynamic_cast<CTextObj*>(target);
     if (sourceText != nullptr && targetText != nullptr) {
+      // The target's text as it was is the undo step of the copy.
+      AddTextObjUndo(c.View()->UndoManager(), 2, targetText);
       targetText->SetWholeText(c.View(), sourceText->GetPlainText());
       targetText->Relayout(c.View(), 0, false);
     } else {
@@ -258,6 +262,10 @@ bool InsertXmlObject(C& c, const std::string& text, const char* element, bool ta
     object = frame;
   }
   view->InvalidateObj(object, false);
+  // One undo step takes the new object away again.
+  CObArray inserted;
+  inserted.push_back(object);
+  AddInsertObjUndo(view->UndoManager(), 2, inserted, 1);
   c.Document()->SetModified(1);
   RepaintView(c);
   return true;
@@ -321,6 +329,8 @@ bool XmlAddParagraph(C& c, const std::string& objectName, const std::string& tex
     return false;
   }
   if (!xml.FindElement("Paragraph")) return false;
+  // The object's text as it was is the undo step of the addition.
+  AddTextObjUndo(view->UndoManager(), 2, object);
   object->ReadParagraphXml(view, &xml);
   object->Relayout(view, 0, false);
   const TextPos end = object->GetEndPos();
@@ -344,30 +354,33 @@ bool AddXmlOfPageText(C& c, const std::string& text, short type) {
     return false;
   }
   CTextTool* tool = c.BodyTextTool();
-  if (tool == nullptr) return false;
-  if (type == 0) {
-    tool->SelectAll(view);
-    TextRowArray removed;
-    tool->DeleteSelection(view, &removed);
-    DeleteRowArray(removed);
-    tool->RelayoutBodyText(view, true);
-  }
+  CTextObj* last = form->FindTextObjByIndex(form->GetMaxObjIndex());
+  if (tool == nullptr || last == nullptr) return false;
+  // The paragraphs are read into a text of the body's width that belongs to no page, and go in as one piece at
+  // the body's end (type 0: in place of the whole body), so that one undo gives back the body of before. Each
+  // paragraph but the first of a replacement starts after a paragraph mark of its own.
+  CTextObj scratch(c.Document(), 0, 0, last->GetRect().Width(), last->GetRect().Height(), nullptr);
   bool first = true;
   while (xml.FindChildElement("Paragraph")) {
-    CTextObj* last = form->FindTextObjByIndex(form->GetMaxObjIndex());
-    if (last == nullptr) return false;
-    if (!first || type != 0) {
-      tool->MoveCaretToEnd(view);
-      tool->InsertParagraphBreak(view);
-      last = form->FindTextObjByIndex(form->GetMaxObjIndex());
-    }
+    if (!first || type != 0) scratch.AppendText(view, "\r", nullptr, nullptr);
     first = false;
     if (!xml.EnterElement()) continue;
-    last->ReadParagraphXml(view, &xml);
+    scratch.ReadParagraphXml(view, &xml);
     xml.LeaveElement();
-    tool->MoveCaretToEnd(view);
-    tool->RelayoutBodyText(view, true);
   }
+  view->SetCurTool(tool);
+  if (type == 0) {
+    tool->SelectAll(view);
+  } else {
+    tool->CancelSelection(view, false);
+    tool->MoveCaretToEnd(view);
+  }
+  if (!first || type == 0) {
+    TextRowArray rows;
+    scratch.CopyRange(view, TextPos(0, 0, 0), scratch.GetEndPos(), rows);
+    tool->InsertFragmentAtCaret(view, rows);
+  }
+  tool->MoveCaretToEnd(view);
   c.Document()->SetModified(1);
   RepaintView(c);
   return true;
@@ -386,6 +399,8 @@ bool SetXmlFieldValue(C& c, const std::string& text) {
     fieldValues.Set(name, value);
     c.SetCellString(Utf8(name), Utf8(value));
   };
+  // The values of one text are one undo step (the document a template name opens is no part of it).
+  CTableView* const view = c.View();
   if (xml.FindElement("UpdateRecord")) {
     while (xml.FindChildElement()) {
       const std::string name = xml.GetChildElementName();
@@ -393,11 +408,15 @@ bool SetXmlFieldValue(C& c, const std::string& text) {
         const std::string path = xml.GetChildElementData();
         if (CPellonData* doc = c.Document(); doc != nullptr && path != doc->GetPathName()) c.OnOpenFile(Utf8(path));
       } else if (name == "FieldValue" && xml.EnterElement()) {
+        std::optional<CUndoStepScope> step;
+        if (view != nullptr) step.emplace(view->UndoManager());
         while (xml.FindChildElement()) pass(xml.GetChildElementName(), xml.GetChildElementData());
         xml.LeaveElement();
       }
     }
   } else if (xml.FindElement("Table") && xml.FindChildElement("Rows") && xml.EnterElement()) {
+    std::optional<CUndoStepScope> step;
+    if (view != nullptr) step.emplace(view->UndoManager());
     while (xml.FindChildElement("Row")) {
       if (!xml.EnterElement()) continue;
       while (xml.FindChildElement()) pass(xml.GetChildElementName(), xml.GetChildElementData());

@@ -5,6 +5,7 @@
 // method does nothing and answers its failure value.
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "editor/control/PellonOCX.h"
@@ -26,6 +27,20 @@
 namespace pellon {
 
 namespace {
+
+// Inserts a row or column with its undo record. The record names the table the view has selected, so the table
+// is the selection while it is made; the selection the host left comes back afterwards.
+void InsertWithUndo(CTableView* view, CTableFrame* table, const std::function<void()>& insert) {
+  if (view == nullptr || view->GetFirstSelObj() == table) {
+    insert();
+    return;
+  }
+  const CObArray kept = view->Selection();
+  view->SelectObj(table, false);
+  insert();
+  view->SelectObj(nullptr, false);
+  for (CBasicObj* object : kept) view->SelectObj(object, true);
+}
 
 constexpr const char* kCurCell = "CurCell";
 
@@ -106,7 +121,7 @@ void CPellonOCX::SetTableColWidth(const std::string& tableName, short column, in
 bool CPellonOCX::InsertTableRow(const std::string& tableName, short index, bool after) {
   CTableFrame* table = FindTableByName(tableName);
   if (table == nullptr) return false;
-  table->InsertRow(View(), after ? index : std::max(index - 1, 0), true);
+  InsertWithUndo(View(), table, [&] { table->InsertRow(View(), after ? index : std::max(index - 1, 0), true); });
   RepaintObject(table);
   return true;
 }
@@ -114,7 +129,7 @@ bool CPellonOCX::InsertTableRow(const std::string& tableName, short index, bool 
 bool CPellonOCX::InsertTableCol(const std::string& tableName, short index, bool after) {
   CTableFrame* table = FindTableByName(tableName);
   if (table == nullptr) return false;
-  table->InsertCol(View(), after ? index : std::max(index - 1, 0), true);
+  InsertWithUndo(View(), table, [&] { table->InsertCol(View(), after ? index : std::max(index - 1, 0), true); });
   RepaintObject(table);
   return true;
 }

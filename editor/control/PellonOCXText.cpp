@@ -19,6 +19,7 @@
 #include "editor/model/TextPos.h"
 #include "editor/text/TextTool.h"
 #include "editor/ui/ModalRun.h"
+#include "editor/model/UndoManager.h"
 #include "editor/view/TableView.h"
 #include "platform/text/Cp936.h"
 #include "platform/win/MessageBox.h"
@@ -46,6 +47,8 @@ CTextTool* CPellonOCX::WritableBodyTextTool() const {
 // window), and once the whole text is in, one message names those characters.
 void CPellonOCX::TypeIntoBody(CTextTool* tool, const std::string& utf8, const SenAttrib* attrib) {
   CTableView* view = View();
+  // The whole text is one undo step, whatever lines and scripts it is typed in.
+  const CUndoStepScope step(view->UndoManager());
   const QString text = QString::fromStdString(utf8);
   QString unheld;
   qsizetype start = 0;

@@ -747,6 +747,8 @@ bool CTextTool::ResolveRun(CEditView* view, int obj, int row, int sen, bool acce
     RecordTextEdit(view, p, p + run->GetRunTextLength(), p, rows);
   }
   body->SetNeedsLayout(true);
+  // The stored text changed: a save that looks at the flag must not pass over it.
+  MarkModified(view);
   return true;
 }
 

@@ -281,6 +281,30 @@ TEST_F(ControlCells, RowsAndColumnsGoInAfterTheirIndexWithItsSize) {
   EXPECT_FALSE(Call(kInsertTableCol, {S(""), I2(0), Variant(true)}).ToBool());
 }
 
+// In a record just opened nothing is selected: a row or column the host inserts is still one undo step, back
+// to the stored bytes of before and forward to those of after, and the selection stays as it was.
+TEST_F(ControlCells, RowsAndColumnsInsertedIntoAnOpenedRecordAreUndone) {
+  auto stored = [this] {
+    const Variant bytes = CallByName("GetFileBinary");
+    return bytes.IsArray() ? bytes.Array()->Bytes() : std::vector<uint8_t>{};
+  };
+  Call(kSetTableCellText, {S(table), I2(0), I2(0), S("甲")});
+  const std::string record = CallByName("GetMimeFileString").Str();
+  for (const int method : {kInsertTableRow, kInsertTableCol}) {
+    ASSERT_TRUE(CallByName("SetMimeFileString", {S(record)}).ToBool());
+    ASSERT_EQ(CallByName("GetSelObjCount").ToI4(), 0);
+    const auto before = stored();
+    ASSERT_TRUE(Call(method, {S(table), I2(0), Variant(true)}).ToBool());
+    EXPECT_EQ(CallByName("GetSelObjCount").ToI4(), 0) << method;
+    const auto after = stored();
+    ASSERT_NE(after, before);
+    CallByName("OnEditUndo");
+    EXPECT_EQ(stored(), before) << method;
+    CallByName("OnEditRedo");
+    EXPECT_EQ(stored(), after) << method;
+  }
+}
+
 // The value of a group is the radio value of its ticked cell; the group is named by its number in decimal.
 TEST_F(ControlCells, TheTickedRadioCellGivesItsGroupsValue) {
   Name(0, 0, "male");

@@ -490,6 +490,37 @@ TEST_F(ControlExchange, Base64FormsRoundTripAndDamagedTextsChangeNothing) {
   EXPECT_EQ(DocText(), "");
 }
 
+// Text a host puts in is one undo step, back to the stored bytes of before and forward to those of after; a
+// document read from XML text has nothing to undo.
+TEST_F(ControlExchange, HostTextIsOneUndoStepAndReadXmlNone) {
+  auto stored = [this] {
+    const Variant bytes = CallByName("GetFileBinary");
+    return bytes.IsArray() ? bytes.Array()->Bytes() : std::vector<uint8_t>{};
+  };
+  ASSERT_TRUE(CallByName("SetDocText", {S("甲\r\n乙\r\n丙")}).ToBool());
+  const auto typed = stored();
+  CallByName("OnEditUndo");
+  EXPECT_EQ(DocText(), "");
+  CallByName("OnEditRedo");
+  EXPECT_EQ(stored(), typed);
+  const auto before = stored();
+  CallByName("InsertTextAtTail", {S("\r\n丁\r\n戊")});
+  const auto after = stored();
+  CallByName("OnEditUndo");
+  EXPECT_EQ(DocText(), "甲\r乙\r丙");
+  EXPECT_EQ(stored(), before);
+  CallByName("OnEditRedo");
+  EXPECT_EQ(stored(), after);
+
+  const std::string xml = CallByName("GetPellonXML").Str();
+  ASSERT_TRUE(CallByName("SetPellonXML", {S(xml)}).ToBool());
+  const auto read = stored();
+  EXPECT_FALSE(CallByName("CanEditUndo").ToBool());
+  CallByName("OnEditUndo");
+  EXPECT_EQ(DocText(), "甲\r乙\r丙\r丁\r戊");
+  EXPECT_EQ(stored(), read);
+}
+
 TEST_F(ControlExchange, FilesAndBase64) {
   const std::string source = TempPath("exchange-bytes.bin");
   const std::string bytes = std::string("\x00\x01\xFE\xFF", 4) + "abc\r\n";

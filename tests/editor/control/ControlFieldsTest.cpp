@@ -134,5 +134,24 @@ TEST_F(ControlFields, CellValuesGoToTheCacheAndBack) {
   EXPECT_EQ(Call(kGetCellString, {S("ward")}).Str(), "儿科");
 }
 
+// The cache poured into the document is one undo step, back to the stored bytes of before.
+TEST_F(ControlFields, TheCachePouredIntoTheCellsIsOneUndoStep) {
+  auto stored = [this] {
+    const Variant bytes = CallByName("GetFileBinary");
+    return bytes.IsArray() ? bytes.Array()->Bytes() : std::vector<uint8_t>{};
+  };
+  Call(kSetFieldValueToCache, {S("age"), S("42")});
+  Call(kSetFieldValueToCache, {S("ward"), S("外科")});
+  const auto before = stored();
+  Call(kCacheFillToCellValue);
+  ASSERT_EQ(Call(kGetCellString, {S("ward")}).Str(), "外科");
+  const auto after = stored();
+  CallByName("OnEditUndo");
+  EXPECT_EQ(Call(kGetCellString, {S("age")}).Str(), "");
+  EXPECT_EQ(stored(), before);
+  CallByName("OnEditRedo");
+  EXPECT_EQ(stored(), after);
+}
+
 }  // namespace
 }  // namespace pellon::test

@@ -163,6 +163,109 @@ TEST_F(ControlFragments, BodyParagraphsReplaceOrAppend) {
   EXPECT_EQ(CallByName("GetTextFrameString", {S("框")}).Str(), "一二");
 }
 
+// What paragraph XML adds to the body, or puts in its place, is one undo step: undo gives back the stored bytes
+// of before, redo those of after.
+TEST_F(ControlFragments, BodyParagraphsAddedFromXmlUndoToTheStoredBytes) {
+  auto stored = [this] {
+    const Variant bytes = CallByName("GetFileBinary");
+    return bytes.IsArray() ? bytes.Array()->Bytes() : std::vector<uint8_t>{};
+  };
+  CallByName("InsertTextAtTail", {S("甲段\r\n乙段")});
+  const std::string xml = CallByName("GetXmlOfPageText", {Variant(false)}).Str();
+  const auto before = stored();
+  ASSERT_TRUE(CallByName("AddXmlOfPageText", {S(xml), Variant(short{1})}).ToBool());
+  EXPECT_EQ(CallByName("GetDocText").Str(), "甲段\r乙段\r甲段\r乙段");
+  const auto appended = stored();
+  CallByName("OnEditUndo");
+  EXPECT_EQ(CallByName("GetDocText").Str(), "甲段\r乙段");
+  EXPECT_EQ(stored(), before);
+  CallByName("OnEditRedo");
+  EXPECT_EQ(stored(), appended);
+
+  const std::string one = "<ParagraphArray><Paragraph Alignment=\"2\"><SentenceArray><Sentence><SenText>丙</SenText>"
+                          "</Sentence></SentenceArray></Paragraph></ParagraphArray>";
+  ASSERT_TRUE(CallByName("AddXmlOfPageText", {S(one), Variant(short{0})}).ToBool());
+  EXPECT_EQ(CallByName("GetDocText").Str(), "丙");
+  EXPECT_NE(CallByName("GetXmlOfPageText", {Variant(false)}).Str().find("Alignment=\"2\""), std::string::npos);
+  const auto replaced = stored();
+  CallByName("OnEditUndo");
+  EXPECT_EQ(stored(), appended);
+  CallByName("OnEditRedo");
+  EXPECT_EQ(stored(), replaced);
+  // Appending after an undo appends, whatever the undo left selected.
+  CallByName("OnEditUndo");
+  ASSERT_TRUE(CallByName("AddXmlOfPageText", {S(one), Variant(short{1})}).ToBool());
+  EXPECT_EQ(CallByName("GetDocText").Str(), "甲段\r乙段\r甲段\r乙段\r丙");
+}
+
+// A table or text frame made from an XML element goes away again with one undo, and comes back with redo.
+TEST_F(ControlFragments, ObjectsInsertedFromXmlAreOneUndoStep) {
+  auto stored = [this] {
+    const Variant bytes = CallByName("GetFileBinary");
+    return bytes.IsArray() ? bytes.Array()->Bytes() : std::vector<uint8_t>{};
+  };
+  NamedFrame("框", 900, "框内");
+  const std::string table = CallByName("CreateTableFrame", {Variant(short{2}), Variant(short{2}), Variant(short{80}),
+                                                            Variant(short{300}), I4(200), I4(1500)}).Str();
+  CallByName("SetTableCellText", {S(table), Variant(short{0}), Variant(short{1}), S("甲")});
+  for (const std::string& name : {std::string("框"), table}) {
+    const std::string xml = CallByName("GetObjectXml", {S(name)}).Str();
+    const char* method = name == table ? "XML_InsertTableFrame" : "XML_InsertTextFrame";
+    const auto before = stored();
+    const size_t objects = PageObjects();
+    ASSERT_TRUE(CallByName(method, {S(xml)}).ToBool()) << method;
+    ASSERT_EQ(PageObjects(), objects + 1) << method;
+    const auto after = stored();
+    CallByName("OnEditUndo");
+    EXPECT_EQ(PageObjects(), objects) << method;
+    EXPECT_EQ(stored(), before) << method;
+    CallByName("OnEditRedo");
+    EXPECT_EQ(stored(), after) << method;
+  }
+}
+
+// A paragraph added to a named text object is one undo step: back to the stored bytes of before, forward to
+// those of after.
+TEST_F(ControlFragments, AParagraphAddedToATextObjectIsOneUndoStep) {
+  auto stored = [this] {
+    const Variant bytes = CallByName("GetFileBinary");
+    return bytes.IsArray() ? bytes.Array()->Bytes() : std::vector<uint8_t>{};
+  };
+  NamedFrame("框", 900, "一");
+  const auto before = stored();
+  const std::string paragraph = "<Paragraph><SentenceArray><Sentence><SenText>二</SenText></Sentence>"
+                                "</SentenceArray></Paragraph>";
+  ASSERT_TRUE(CallByName("XML_AddParagraph", {S("框"), S(paragraph)}).ToBool());
+  ASSERT_EQ(CallByName("GetTextFrameString", {S("框")}).Str(), "一二");
+  const auto after = stored();
+  CallByName("OnEditUndo");
+  EXPECT_EQ(CallByName("GetTextFrameString", {S("框")}).Str(), "一");
+  EXPECT_EQ(stored(), before);
+  CallByName("OnEditRedo");
+  EXPECT_EQ(stored(), after);
+}
+
+// The content of an object text copied into a named text frame is one undo step.
+TEST_F(ControlFragments, ContentCopiedIntoANamedFrameIsOneUndoStep) {
+  auto stored = [this] {
+    const Variant bytes = CallByName("GetFileBinary");
+    return bytes.IsArray() ? bytes.Array()->Bytes() : std::vector<uint8_t>{};
+  };
+  NamedFrame("源", 900, "源文");
+  NamedFrame("目标", 1300, "旧文");
+  const std::string text = CallByName("GetCellString_Base64", {S("源")}).Str();
+  ASSERT_FALSE(text.empty());
+  const auto before = stored();
+  ASSERT_TRUE(CallByName("SetCellString_Base64", {S("目标"), S(text)}).ToBool());
+  ASSERT_EQ(CallByName("GetTextFrameString", {S("目标")}).Str(), "源文");
+  const auto after = stored();
+  CallByName("OnEditUndo");
+  EXPECT_EQ(CallByName("GetTextFrameString", {S("目标")}).Str(), "旧文");
+  EXPECT_EQ(stored(), before);
+  CallByName("OnEditRedo");
+  EXPECT_EQ(stored(), after);
+}
+
 TEST_F(ControlFragments, FieldValuesAsXml) {
   NamedFrame("姓名", 100, "");
   NamedFrame("性别", 400, "");
@@ -184,6 +287,32 @@ TEST_F(ControlFragments, FieldValuesAsXml) {
 }
 
 // The values written go back in: the named frames and every table cell with a variable sit inside FieldValue.
+// The field values of one XML text are one undo step, in both of its forms.
+TEST_F(ControlFragments, FieldValuesFromXmlAreOneUndoStep) {
+  auto stored = [this] {
+    const Variant bytes = CallByName("GetFileBinary");
+    return bytes.IsArray() ? bytes.Array()->Bytes() : std::vector<uint8_t>{};
+  };
+  NamedFrame("姓名", 100, "王五");
+  const std::string table = CallByName("CreateTableFrame", {Variant(short{1}), Variant(short{2}), Variant(short{50}),
+                                                            Variant(short{300}), I4(100), I4(600)}).Str();
+  CallByName("SetTableCellName", {S(table), Variant(short{0}), Variant(short{0}), S("a")});
+  CallByName("SetTableCellName", {S(table), Variant(short{0}), Variant(short{1}), S("b")});
+  for (const std::string xml :
+       {std::string("<UpdateRecord><FieldValue><姓名>赵六</姓名><a>1</a><b>2</b></FieldValue></UpdateRecord>"),
+        std::string("<Table><TableInfo><PrimaryKey>a</PrimaryKey></TableInfo><Rows><Row><姓名>钱七</姓名><a>3</a>"
+                    "<b>4</b></Row></Rows></Table>")}) {
+    const auto before = stored();
+    ASSERT_TRUE(CallByName("SetXMLFieldValue", {S(xml)}).ToBool());
+    const auto after = stored();
+    ASSERT_NE(after, before);
+    CallByName("OnEditUndo");
+    EXPECT_EQ(stored(), before) << xml;
+    CallByName("OnEditRedo");
+    EXPECT_EQ(stored(), after) << xml;
+  }
+}
+
 TEST_F(ControlFragments, FieldValuesWrittenAsXmlReadBackIn) {
   NamedFrame("姓名", 100, "王五");
   const std::string table =

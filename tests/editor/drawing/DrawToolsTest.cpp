@@ -12,6 +12,7 @@
 #include "editor/text/KeyState.h"
 #include "editor/text/TextFrame.h"
 #include "platform/win/Profile.h"
+#include "platform/archive/Archive.h"
 #include "tests/editor/text/TextFixture.h"
 
 namespace pellon {
@@ -425,6 +426,72 @@ TEST_F(DrawTools, APressOnALockedTextFrameEditsItInsteadOfMovingIt) {
   EXPECT_TRUE(frame->IsActive());
   EXPECT_EQ(frame->GetRect(), CRect(100, 100, 900, 300));
   EXPECT_FALSE(view.UndoManager().CanUndo());
+}
+
+}  // namespace
+}  // namespace pellon
+namespace pellon {
+namespace {
+
+std::string StoredBytes(CBasicObj* object) {
+  platform::Archive out = platform::Archive::Storing();
+  out.WriteObject(object);
+  return out.TakeBytes();
+}
+
+// Objects whose figure follows the pointer while one of their handles is dragged (the points of a polyline,
+// the corner of a rounded rectangle) are put back by Undo to the stored bytes of before the drag, and
+// by Redo to those of after it; the drag is its own undo step.
+TEST_F(DrawTools, ADraggedPointComesBackWithUndoAndGoesAgainWithRedo) {
+  auto* polyline = new CPolyLine(&doc, CRect(100, 100, 100, 100), nullptr);
+  for (CPoint p : {CPoint(100, 100), CPoint(400, 100), CPoint(400, 400)}) polyline->AddPoint(p, nullptr);
+  auto* rounded = new CDrawRect(&doc, CRect(100, 600, 500, 900));
+  rounded->m_kind = CDrawRect::kRoundRect;
+  struct Case {
+    CBasicObj* object;
+    int handle;
+  };
+  const Case cases[] = {{polyline, 2}, {polyline, 1}, {rounded, 9}};
+  for (const Case& c : cases) view.AddObjToCurPage(c.object);
+  view.UndoManager().ClearUndoList();
+  for (const Case& c : cases) {
+    view.SelectObj(c.object, false);
+    view.SetCurTool(Select());
+    bool exists = false;
+    const CPoint from = c.object->GetHandle(&view, c.handle, &exists);
+    ASSERT_TRUE(exists);
+    const std::string before = StoredBytes(c.object);
+    Drag(from, CPoint(from.x + 40, from.y + 20));
+    const std::string after = StoredBytes(c.object);
+    ASSERT_NE(after, before) << c.object->GetRuntimeClass()->name << " handle " << c.handle;
+    ASSERT_TRUE(view.UndoManager().CanUndo());
+    view.UndoManager().Undo();
+    EXPECT_EQ(StoredBytes(c.object), before) << c.object->GetRuntimeClass()->name << " handle " << c.handle;
+    EXPECT_EQ(Page()->Objects().size(), 2u) << "the undo took back the drag, nothing else";
+    view.UndoManager().Redo();
+    EXPECT_EQ(StoredBytes(c.object), after) << c.object->GetRuntimeClass()->name << " handle " << c.handle;
+  }
+}
+
+TEST_F(ChildTracking, ADraggedPointOfAChildComesBackWithUndo) {
+  auto* polyline = new CPolyLine(&doc, CRect(100, 500, 100, 500), nullptr);
+  for (CPoint p : {CPoint(100, 500), CPoint(400, 500), CPoint(400, 800)}) polyline->AddPoint(p, nullptr);
+  container->AddChild(polyline);
+  polyline->SetParent(container);
+  tracker = CChildTracker(container);
+  container->SelectChild(&view, polyline, false);
+  view.UndoManager().ClearUndoList();
+  bool exists = false;
+  const CPoint from = polyline->GetHandle(&view, 2, &exists);
+  ASSERT_TRUE(exists);
+  const std::string before = StoredBytes(polyline);
+  Drag(from, CPoint(from.x + 40, from.y + 20));
+  const std::string after = StoredBytes(polyline);
+  ASSERT_NE(after, before);
+  view.UndoManager().Undo();
+  EXPECT_EQ(StoredBytes(polyline), before);
+  view.UndoManager().Redo();
+  EXPECT_EQ(StoredBytes(polyline), after);
 }
 
 }  // namespace

@@ -228,7 +228,7 @@ TEST_F(DrawTools, APolylineClickByClickFinishedByADoubleClick) {
   EXPECT_TRUE(Page()->Objects().empty());
 }
 
-TEST_F(DrawTools, ClickingTheFirstVertexFinishesWithoutUndoAndDropsATooShortLine) {
+TEST_F(DrawTools, ClickingTheFirstVertexFinishesAsOneUndoStepAndDropsATooShortLine) {
   Choose(13);
   CDrawTool* tool = view.GetCurTool();
   tool->OnLButtonDown(&view, kLeft, CPoint(100, 100));
@@ -244,7 +244,13 @@ TEST_F(DrawTools, ClickingTheFirstVertexFinishesWithoutUndoAndDropsATooShortLine
   tool->OnLButtonDown(&view, kLeft, CPoint(100, 100));
   ASSERT_EQ(Page()->Objects().size(), 1u);
   EXPECT_EQ(dynamic_cast<CPolyLine*>(Page()->Objects().front())->Points().size(), 2u);
-  EXPECT_FALSE(view.UndoManager().CanUndo());
+  // The closed line is one undo step, as one finished by a double click is.
+  ASSERT_TRUE(view.UndoManager().CanUndo());
+  view.UndoManager().Undo();
+  EXPECT_TRUE(Page()->Objects().empty());
+  view.UndoManager().Redo();
+  ASSERT_EQ(Page()->Objects().size(), 1u);
+  EXPECT_EQ(dynamic_cast<CPolyLine*>(Page()->Objects().front())->Points().size(), 2u);
 }
 
 TEST_F(DrawTools, ThePenDrawsOneStrokePerDragAndStaysCurrent) {
@@ -471,6 +477,27 @@ TEST_F(DrawTools, ADraggedPointComesBackWithUndoAndGoesAgainWithRedo) {
     view.UndoManager().Redo();
     EXPECT_EQ(StoredBytes(c.object), after) << c.object->GetRuntimeClass()->name << " handle " << c.handle;
   }
+}
+
+// A pen stroke is never selected; its drawing is still one undo step that takes back the stroke and nothing
+// else (the objects selected before the pen was taken stay).
+TEST_F(DrawTools, APenStrokeIsTakenBackByUndoAndBroughtBackByRedo) {
+  CRectangle* shape = AddRectangle(CRect(1000, 1000, 1200, 1200));
+  view.SelectObj(shape, false);
+  view.UndoManager().ClearUndoList();
+  const std::string before = StoredBytes(Page());
+  Choose(25);
+  Drag(CPoint(100, 100), CPoint(300, 200));
+  view.GetCurTool()->OnLButtonDblClk(&view, 0, CPoint(300, 200));
+  ASSERT_EQ(Page()->Objects().size(), 2u);
+  const std::string after = StoredBytes(Page());
+  ASSERT_TRUE(view.UndoManager().CanUndo());
+  view.UndoManager().Undo();
+  EXPECT_EQ(StoredBytes(Page()), before);
+  ASSERT_EQ(Page()->Objects().size(), 1u);
+  EXPECT_EQ(Page()->Objects().front(), shape);
+  view.UndoManager().Redo();
+  EXPECT_EQ(StoredBytes(Page()), after);
 }
 
 TEST_F(ChildTracking, ADraggedPointOfAChildComesBackWithUndo) {

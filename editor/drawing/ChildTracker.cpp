@@ -77,6 +77,9 @@ void CChildTracker::OnLButtonDown(CEditView* view, unsigned flags, int x, int y)
       m_mode = kMove;
     } else if (ProtectionOf(view) == 0) {
       m_mode = kSize;
+      // Where the handle stands before the drag: some children follow the pointer while it is dragged.
+      bool valid = true;
+      m_sizeStart = child->GetHandle(view, m_handle, &valid);
     }
   }
   if (m_mode == kPress) {
@@ -157,12 +160,17 @@ void CChildTracker::OnLButtonUp(CEditView* view, unsigned flags, int x, int y) {
       CBasicObj* child = selected.front();
       const CRect before = child->GetRect();
       bool valid = true;
-      const CPoint handlePoint = child->GetHandle(view, m_handle, &valid);
+      child->GetHandle(view, m_handle, &valid);
+      const CPoint handlePoint = m_sizeStart;
       child->MoveHandleTo(m_handle, x, y, view);
       child->OnRectChanged(view, before.left, before.top, before.right, before.bottom);
       if (valid && handlePoint != point) {
-        view->UndoManager().AddResizeObjUndo(2, CObArray{child}, m_handle, handlePoint.x - x, handlePoint.y - y,
-                                             false);
+        // Undo moves the handle back from where it ended (the child may hold it short of the release point).
+        const CPoint ended = child->GetHandle(view, m_handle, &valid);
+        if (ended != handlePoint) {
+          view->UndoManager().AddResizeObjUndo(2, CObArray{child}, m_handle, handlePoint.x - ended.x,
+                                               handlePoint.y - ended.y, false);
+        }
       }
     }
     CBasicObj* first = m_container->GetFirstSelChild();

@@ -33,6 +33,7 @@ class CChildTracker {
   CPoint m_last;
   int m_mode = kBand;
   int m_handle = 0;
+  CPoint m_sizeStart;  // the dragged handle's point at the press
   CBasicObj* m_container;  // not owned
 };
 

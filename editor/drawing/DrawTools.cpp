@@ -118,6 +118,8 @@ void CPolyLineTool::FinishAtFirstPoint(CEditView* view) {
   if (line->Points().size() >= 2) {
     line->RecalcBounds(view);
     view->InvalidateObj(line, true);
+    // A line closed at its first vertex is drawn like one finished by a double click: Undo takes it away.
+    AddInsertObjUndo(view->UndoManager(), 2, CObArray{line}, 1);
   } else {
     DropObject(view, line);
   }
@@ -215,7 +217,8 @@ void CSignLineTool::OnLButtonUp(CEditView* view, unsigned, CPoint) {
   ToolDragState& state = ToolState();
   if (state.capture == view) state.capture = nullptr;
   if (m_object != nullptr) {
-    AddInsertObjUndo(view->UndoManager(), 2, view->Selection(), 1);
+    // The view never selects a stroke: the record names the stroke itself, so that Undo takes it away.
+    AddInsertObjUndo(view->UndoManager(), 2, CObArray{m_object}, 1);
     m_object = nullptr;
   }
   state.dragMode = 0;

@@ -27,6 +27,10 @@ class CSelectTool : public CDrawTool {
   bool m_recordResize = true;
 
  private:
+  // The point of the dragged size handle at the press, for the resize record.
+  CPoint m_sizeStart;
+  bool m_sizeStartKnown = false;
+
   bool PressOnSingleSelection(CEditView* view, unsigned flags, CPoint point, bool& startDrag);
   void PressOnObjectUnder(CEditView* view, unsigned flags, CPoint point);
   void DrawDragFeedback(CEditView* view, CPoint point);

@@ -1,6 +1,7 @@
 #include "editor/drawing/SealPictures.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <cstdio>
 #include <memory>
 
@@ -54,6 +55,11 @@ bool SetEmblemFromFile(CEditView* view, CSeal& seal, const std::string& path, CO
   }
   std::unique_ptr<CImage> loaded(CreateImageFromFile(view, path));
   if (!loaded) return false;
+  // The picture is stretched over the square middle of the seal: one whose sides differ is used with advice.
+  loaded->FitToDib(view);
+  if (std::abs(loaded->GetNaturalWidth() - loaded->GetNaturalHeight()) > 3) {
+    platform::ShowMessageCp936(Ansi("插入图片的宽高不相等，为了最佳显示效果，建议你插入宽高相等的图片。"));
+  }
   auto frame = std::make_unique<CFrameImage>(nullptr, middle, nullptr);
   frame->SetDib(view, &loaded->Dib());
   frame->m_drawMode = 2;

@@ -100,6 +100,10 @@ bool CSelectTool::PressOnSingleSelection(CEditView* view, unsigned flags, CPoint
   if (!protectedDocument) {
     state.dragMode = 3;
     startDrag = true;
+    // Where the handle stands before the drag: some objects follow the pointer while their handle is dragged.
+    bool valid = true;
+    m_sizeStart = object->GetHandle(view, state.dragHandle, &valid);
+    m_sizeStartKnown = valid;
   }
   return true;
 }
@@ -316,7 +320,9 @@ void CSelectTool::ReleaseSize(CEditView* view, CPoint point) {
   CBasicObj* object = view->Selection().front();
   const CRect before = object->GetRect();
   bool valid = true;
-  const CPoint handlePoint = object->GetHandle(view, state.dragHandle, &valid);
+  CPoint handlePoint = object->GetHandle(view, state.dragHandle, &valid);
+  if (m_sizeStartKnown) handlePoint = m_sizeStart;
+  m_sizeStartKnown = false;
   const CPoint local = LocalPoint(object, point);
   const bool inline_ = InSentence(object);
   // A shape that keeps its proportions does not come back by moving its handle back: a box lying on a page,
@@ -334,8 +340,13 @@ void CSelectTool::ReleaseSize(CEditView* view, CPoint point) {
   }
   // Recorded whenever the handle ended somewhere else, also when the press hit the handle's exact point.
   if (!bySize && m_recordResize && valid && local != handlePoint) {
-    view->UndoManager().AddResizeObjUndo(2, CObArray{object}, state.dragHandle, handlePoint.x - local.x,
-                                         handlePoint.y - local.y, inline_);
+    // Undo moves the handle back from where it ended, which is short of the release point when the object
+    // holds it back (a rounded corner stops inside the edge).
+    const CPoint ended = inline_ ? local : object->GetHandle(view, state.dragHandle, &valid);
+    if (ended != handlePoint) {
+      view->UndoManager().AddResizeObjUndo(2, CObArray{object}, state.dragHandle, handlePoint.x - ended.x,
+                                           handlePoint.y - ended.y, inline_);
+    }
   }
 }
 

@@ -209,6 +209,13 @@ void CJpegDecoder::Impl::ReadFrame(std::size_t p, int) {
     hMax = std::max(hMax, comp.h);
     vMax = std::max(vMax, comp.v);
   }
+  if (count == 1) {
+    // One component is a scan that is not interleaved: its blocks come one at a time, row by row, whatever
+    // sampling factors the header gives it (a colour picture turned grey keeps its luminance factors).
+    components[0].h = components[0].v = 1;
+    hMax = vMax = 1;
+    blocksPerMcu = 1;
+  }
   if (static_cast<std::int64_t>(width) * height > CJpegDecoder::kMaxPixels) Fail(kJpegNoMemory);
   const Component& first = components[0];
   const int w1 = first.h * width / hMax;

@@ -116,8 +116,11 @@ bool RunFigureSheet(CEditView* view, CBasicObj& figure, const FigureLook& kind) 
   if (sheet.IsActive(look)) {
     if (kind.disableFill == 0) ApplyFill(look, figure, view);
     ApplyLine(look, figure, view);
-    if (kind.disableArrows == 0 && kind.startType != nullptr) *kind.startType = ArrowType(look.m_startArrow);
-    if (kind.disableArrows == 0 && kind.endType != nullptr) *kind.endType = ArrowType(look.m_endArrow);
+    // An end type the lists cannot show (a marker) stays unless another one was chosen.
+    if (kind.disableArrows == 0 && kind.startType != nullptr && look.m_startArrow != ArrowPosition(*kind.startType))
+      *kind.startType = ArrowType(look.m_startArrow);
+    if (kind.disableArrows == 0 && kind.endType != nullptr && look.m_endArrow != ArrowPosition(*kind.endType))
+      *kind.endType = ArrowType(look.m_endArrow);
   } else if (sheet.IsActive(other)) {
     ApplyOther(other, figure);
   }

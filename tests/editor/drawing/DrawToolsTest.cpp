@@ -12,6 +12,7 @@
 #include "editor/text/KeyState.h"
 #include "editor/text/TextFrame.h"
 #include "platform/win/Profile.h"
+#include "platform/archive/Archive.h"
 #include "tests/editor/text/TextFixture.h"
 
 namespace pellon {
@@ -227,7 +228,7 @@ TEST_F(DrawTools, APolylineClickByClickFinishedByADoubleClick) {
   EXPECT_TRUE(Page()->Objects().empty());
 }
 
-TEST_F(DrawTools, ClickingTheFirstVertexFinishesWithoutUndoAndDropsATooShortLine) {
+TEST_F(DrawTools, ClickingTheFirstVertexFinishesAsOneUndoStepAndDropsATooShortLine) {
   Choose(13);
   CDrawTool* tool = view.GetCurTool();
   tool->OnLButtonDown(&view, kLeft, CPoint(100, 100));
@@ -243,7 +244,13 @@ TEST_F(DrawTools, ClickingTheFirstVertexFinishesWithoutUndoAndDropsATooShortLine
   tool->OnLButtonDown(&view, kLeft, CPoint(100, 100));
   ASSERT_EQ(Page()->Objects().size(), 1u);
   EXPECT_EQ(dynamic_cast<CPolyLine*>(Page()->Objects().front())->Points().size(), 2u);
-  EXPECT_FALSE(view.UndoManager().CanUndo());
+  // The closed line is one undo step, as one finished by a double click is.
+  ASSERT_TRUE(view.UndoManager().CanUndo());
+  view.UndoManager().Undo();
+  EXPECT_TRUE(Page()->Objects().empty());
+  view.UndoManager().Redo();
+  ASSERT_EQ(Page()->Objects().size(), 1u);
+  EXPECT_EQ(dynamic_cast<CPolyLine*>(Page()->Objects().front())->Points().size(), 2u);
 }
 
 TEST_F(DrawTools, ThePenDrawsOneStrokePerDragAndStaysCurrent) {
@@ -425,6 +432,93 @@ TEST_F(DrawTools, APressOnALockedTextFrameEditsItInsteadOfMovingIt) {
   EXPECT_TRUE(frame->IsActive());
   EXPECT_EQ(frame->GetRect(), CRect(100, 100, 900, 300));
   EXPECT_FALSE(view.UndoManager().CanUndo());
+}
+
+}  // namespace
+}  // namespace pellon
+namespace pellon {
+namespace {
+
+std::string StoredBytes(CBasicObj* object) {
+  platform::Archive out = platform::Archive::Storing();
+  out.WriteObject(object);
+  return out.TakeBytes();
+}
+
+// Objects whose figure follows the pointer while one of their handles is dragged (the points of a polyline,
+// the corner of a rounded rectangle) are put back by Undo to the stored bytes of before the drag, and
+// by Redo to those of after it; the drag is its own undo step.
+TEST_F(DrawTools, ADraggedPointComesBackWithUndoAndGoesAgainWithRedo) {
+  auto* polyline = new CPolyLine(&doc, CRect(100, 100, 100, 100), nullptr);
+  for (CPoint p : {CPoint(100, 100), CPoint(400, 100), CPoint(400, 400)}) polyline->AddPoint(p, nullptr);
+  auto* rounded = new CDrawRect(&doc, CRect(100, 600, 500, 900));
+  rounded->m_kind = CDrawRect::kRoundRect;
+  struct Case {
+    CBasicObj* object;
+    int handle;
+  };
+  const Case cases[] = {{polyline, 2}, {polyline, 1}, {rounded, 9}};
+  for (const Case& c : cases) view.AddObjToCurPage(c.object);
+  view.UndoManager().ClearUndoList();
+  for (const Case& c : cases) {
+    view.SelectObj(c.object, false);
+    view.SetCurTool(Select());
+    bool exists = false;
+    const CPoint from = c.object->GetHandle(&view, c.handle, &exists);
+    ASSERT_TRUE(exists);
+    const std::string before = StoredBytes(c.object);
+    Drag(from, CPoint(from.x + 40, from.y + 20));
+    const std::string after = StoredBytes(c.object);
+    ASSERT_NE(after, before) << c.object->GetRuntimeClass()->name << " handle " << c.handle;
+    ASSERT_TRUE(view.UndoManager().CanUndo());
+    view.UndoManager().Undo();
+    EXPECT_EQ(StoredBytes(c.object), before) << c.object->GetRuntimeClass()->name << " handle " << c.handle;
+    EXPECT_EQ(Page()->Objects().size(), 2u) << "the undo took back the drag, nothing else";
+    view.UndoManager().Redo();
+    EXPECT_EQ(StoredBytes(c.object), after) << c.object->GetRuntimeClass()->name << " handle " << c.handle;
+  }
+}
+
+// A pen stroke is never selected; its drawing is still one undo step that takes back the stroke and nothing
+// else (the objects selected before the pen was taken stay).
+TEST_F(DrawTools, APenStrokeIsTakenBackByUndoAndBroughtBackByRedo) {
+  CRectangle* shape = AddRectangle(CRect(1000, 1000, 1200, 1200));
+  view.SelectObj(shape, false);
+  view.UndoManager().ClearUndoList();
+  const std::string before = StoredBytes(Page());
+  Choose(25);
+  Drag(CPoint(100, 100), CPoint(300, 200));
+  view.GetCurTool()->OnLButtonDblClk(&view, 0, CPoint(300, 200));
+  ASSERT_EQ(Page()->Objects().size(), 2u);
+  const std::string after = StoredBytes(Page());
+  ASSERT_TRUE(view.UndoManager().CanUndo());
+  view.UndoManager().Undo();
+  EXPECT_EQ(StoredBytes(Page()), before);
+  ASSERT_EQ(Page()->Objects().size(), 1u);
+  EXPECT_EQ(Page()->Objects().front(), shape);
+  view.UndoManager().Redo();
+  EXPECT_EQ(StoredBytes(Page()), after);
+}
+
+TEST_F(ChildTracking, ADraggedPointOfAChildComesBackWithUndo) {
+  auto* polyline = new CPolyLine(&doc, CRect(100, 500, 100, 500), nullptr);
+  for (CPoint p : {CPoint(100, 500), CPoint(400, 500), CPoint(400, 800)}) polyline->AddPoint(p, nullptr);
+  container->AddChild(polyline);
+  polyline->SetParent(container);
+  tracker = CChildTracker(container);
+  container->SelectChild(&view, polyline, false);
+  view.UndoManager().ClearUndoList();
+  bool exists = false;
+  const CPoint from = polyline->GetHandle(&view, 2, &exists);
+  ASSERT_TRUE(exists);
+  const std::string before = StoredBytes(polyline);
+  Drag(from, CPoint(from.x + 40, from.y + 20));
+  const std::string after = StoredBytes(polyline);
+  ASSERT_NE(after, before);
+  view.UndoManager().Undo();
+  EXPECT_EQ(StoredBytes(polyline), before);
+  view.UndoManager().Redo();
+  EXPECT_EQ(StoredBytes(polyline), after);
 }
 
 }  // namespace

@@ -176,6 +176,44 @@ TEST(JpegDecoder, DamagedScansNeverCrash) {
   }
 }
 
+// The JPEG with the sampling factors of one component of its frame header changed.
+std::string WithSampling(std::string jpeg, int index, char factors) {
+  const size_t frame = jpeg.find("\xFF\xC0");
+  EXPECT_NE(frame, std::string::npos);
+  jpeg[frame + 2 + 2 + 6 + 3 * static_cast<size_t>(index) + 1] = factors;
+  return jpeg;
+}
+
+QImage ReadWithQt(const std::string& jpeg) {
+  QImage image;
+  image.loadFromData(reinterpret_cast<const uchar*>(jpeg.data()), static_cast<int>(jpeg.size()), "JPG");
+  return image.convertToFormat(QImage::Format_RGB32);
+}
+
+// A grey picture is one component, so its scan is not interleaved: its blocks come one by one in rows,
+// whatever sampling factors the frame header gives the component.
+TEST(JpegDecoder, GreyPictureWithSamplingFactorsDecodesBlockByBlock) {
+  QImage source(37, 21, QImage::Format_Grayscale8);
+  for (int y = 0; y < source.height(); ++y) {
+    for (int x = 0; x < source.width(); ++x) source.setPixel(x, y, qRgb((x * 7 + y * 11) % 256, 0, 0));
+  }
+  const std::string plain = EncodeWithQt(source, 100);
+  for (const char factors : {'\x11', '\x22', '\x21', '\x12'}) {
+    const std::string jpeg = WithSampling(plain, 0, factors);
+    const QImage reference = ReadWithQt(jpeg);
+    ASSERT_EQ(reference.size(), source.size());
+    CJpegFile file;
+    ASSERT_EQ(Decode(jpeg, file), kJpegOk) << int(factors);
+    const QImage image = Decoded(file);
+    ASSERT_EQ(image.size(), source.size());
+    int worst = 0;
+    for (int y = 0; y < source.height(); ++y) {
+      for (int x = 0; x < source.width(); ++x) worst = std::max(worst, MaxDifference(image.pixel(x, y), reference.pixel(x, y)));
+    }
+    EXPECT_LE(worst, 3) << "factors " << std::hex << int(static_cast<unsigned char>(factors));
+  }
+}
+
 TEST(JpegFile, FilesAndTheSavedBitmap) {
   const std::string folder = std::getenv("VELMORA_TEMP_DIR");
   CJpegFile file;

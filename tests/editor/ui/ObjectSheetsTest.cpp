@@ -3,6 +3,7 @@
 #include "editor/ui/ArrowPicker.h"
 
 #include "editor/drawing/DrawRect.h"
+#include "editor/drawing/PolyLine.h"
 #include "editor/model/Ansi.h"
 #include "editor/text/TextFrame.h"
 #include "editor/ui/ObjectSheets.h"
@@ -65,6 +66,30 @@ TEST_F(ObjectSheets, OutlookSetsLineAndFillWithoutTouchingTheWidth) {
     EXPECT_FALSE(shape->IsNoFill());
   }
   EXPECT_EQ(shapes[1]->GetLineWidth(0), width);
+}
+
+// A polyline's end types that the arrow lists do not show (the markers 4, 5, 7 and 8) stay as stored when its
+// sheet's appearance page is used for something else; an arrow chosen in a list is taken.
+TEST_F(ObjectSheets, APolylineKeepsTheEndTypesItsListsCannotShow) {
+  CPolyLine line(&fixture.doc, CRect(0, 0, 0, 0), nullptr);
+  for (CPoint p : {CPoint(0, 0), CPoint(300, 0), CPoint(300, 200)}) line.AddPoint(p, nullptr);
+  line.m_startType = 7;
+  line.m_endType = 8;
+  {
+    ScriptedSheets sheets;
+    sheets.OnPage(0, [](QWidget* page) { FindColourButton(page, "lineColour")->Choose(0x00FF00); });
+    line.ShowPropertySheet(&fixture.view);
+  }
+  EXPECT_EQ(line.GetLineColor(0), 0x00FF00u);
+  EXPECT_EQ(line.m_startType, 7);
+  EXPECT_EQ(line.m_endType, 8);
+  {
+    ScriptedSheets sheets;
+    sheets.OnPage(0, [](QWidget* page) { Find<CArrowPicker>(page, "endArrow")->SetArrowStyle(2); });
+    line.ShowPropertySheet(&fixture.view);
+  }
+  EXPECT_EQ(line.m_startType, 7);
+  EXPECT_EQ(line.m_endType, 2);
 }
 
 TEST_F(ObjectSheets, TextFrameCaptionRecordsNoUndoAndCancelChangesNothing) {

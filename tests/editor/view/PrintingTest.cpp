@@ -1,6 +1,16 @@
 // Printing the current work form into PDF files: pages, ranges, copies, paper and scale.
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
 #include <QFile>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+#include <functional>
 #include <QImage>
 #include <QPrintPreviewWidget>
 #include <QProcess>
@@ -216,6 +226,126 @@ std::string PdfContents(const std::string& path) {
     contents += "\n";
   }
   return contents;
+}
+
+// Runs `step` on the modal dialog that opens next, once the event loop has shown it.
+void OnNextDialog(std::function<void(QDialog&)> step) {
+  QTimer::singleShot(0, [step] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) {
+      ADD_FAILURE() << "no dialog came up";
+      return;
+    }
+    step(*dialog);
+  });
+}
+
+template <typename T>
+T* Box(QDialog& dialog, const char* name) {
+  T* box = dialog.findChild<T*>(QString::fromLatin1(name));
+  EXPECT_NE(box, nullptr) << name;
+  return box;
+}
+
+// A click on a check box's square, as a person aims at it.
+void Tick(QCheckBox* box) {
+  if (box != nullptr) QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+}
+
+QPushButton* Button(QDialog& dialog, const QString& text) {
+  for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+    if (button->text() == text) return button;
+  }
+  ADD_FAILURE() << text.toStdString();
+  return nullptr;
+}
+
+// The print parameter dialog worked with keys and clicks: the scale typed in, a paper to fit, the options
+// kept for the next job, tiled printing with its gaps, oversize printing over sheets, and 取消.
+TEST_F(Printing, TheParameterDialogsSetWhatTheJobPrints) {
+  CTableView& v = view();
+  form()->m_pageWidth = 2970;
+  form()->m_pageHeight = 4200;  // A3
+  OnNextDialog([](QDialog& dialog) {
+    QSpinBox* scale = Box<QSpinBox>(dialog, "1018");
+    scale->setFocus();
+    scale->selectAll();
+    QTest::keyClicks(scale, QStringLiteral("150"));
+    Tick(Box<QCheckBox>(dialog, "1278"));  // 反片打印
+    Tick(Box<QCheckBox>(dialog, "1284"));  // 单色打印
+    QTest::keyClick(scale, Qt::Key_Return);
+  });
+  ASSERT_TRUE(v.PreparePrinting(100, true, {}));
+  EXPECT_EQ(v.m_printScale, 150);
+  EXPECT_TRUE(v.m_mirrorPrinting);
+  EXPECT_TRUE(v.m_monochromePrinting);
+  EXPECT_FALSE(v.m_printBackgrounds);
+
+  // The next job offers them again; a paper chosen in the list fits the A3 page to A4.
+  OnNextDialog([](QDialog& dialog) {
+    EXPECT_TRUE(Box<QCheckBox>(dialog, "1278")->isChecked());
+    EXPECT_TRUE(Box<QCheckBox>(dialog, "1284")->isChecked());
+    QComboBox* paper = Box<QComboBox>(dialog, "1335");
+    paper->setFocus();
+    QTest::keyClick(paper, Qt::Key_Down);  // A3
+    QTest::keyClick(paper, Qt::Key_Down);  // A4
+    EXPECT_TRUE(dialog.findChild<QRadioButton*>(QStringLiteral("FitMode"))->isChecked());
+    QTest::mouseClick(Button(dialog, QStringLiteral("确定")), Qt::LeftButton);
+  });
+  ASSERT_TRUE(v.PreparePrinting(100, true, {}));
+  EXPECT_EQ(v.m_printScale, 71);
+
+  // Tiled printing asks its gaps at once and shuts the oversize button.
+  OnNextDialog([](QDialog& dialog) {
+    QPushButton* oversize = Button(dialog, QStringLiteral("特大页面打印"));
+    OnNextDialog([](QDialog& gaps) {
+      QSpinBox* across = Box<QSpinBox>(gaps, "1018");
+      across->setFocus();
+      across->selectAll();
+      QTest::keyClicks(across, QStringLiteral("5"));
+      QSpinBox* down = Box<QSpinBox>(gaps, "1019");
+      down->setFocus();
+      down->selectAll();
+      QTest::keyClicks(down, QStringLiteral("7"));
+      Tick(Box<QCheckBox>(gaps, "1359"));  // no gap marks
+      QTest::mouseClick(Button(gaps, QStringLiteral("确定")), Qt::LeftButton);
+    });
+    Tick(Box<QCheckBox>(dialog, "1358"));  // 平铺打印
+    EXPECT_FALSE(oversize->isEnabled());
+    QTest::mouseClick(Button(dialog, QStringLiteral("确定")), Qt::LeftButton);
+  });
+  ASSERT_TRUE(v.PreparePrinting(100, true, {}));
+  EXPECT_TRUE(v.m_tiledPrinting);
+  EXPECT_EQ(v.m_tileGapX, 5);
+  EXPECT_EQ(v.m_tileGapY, 7);
+  EXPECT_FALSE(v.m_cropMarks);
+
+  // Oversize: the page spread across two sheets.
+  OnNextDialog([](QDialog& dialog) {
+    Tick(Box<QCheckBox>(dialog, "1358"));  // tiled printing off again
+    OnNextDialog([](QDialog& oversize) {
+      QSpinBox* across = Box<QSpinBox>(oversize, "1018");
+      EXPECT_TRUE(Box<QRadioButton>(oversize, "1333")->isChecked()) << "the dialog opens on a given scale";
+      // Typing the number of sheets across chooses that way.
+      across->selectAll();
+      QTest::keyClicks(across, QStringLiteral("2"));
+      QTest::mouseClick(Button(oversize, QStringLiteral("确定")), Qt::LeftButton);
+    });
+    QTest::mouseClick(Button(dialog, QStringLiteral("特大页面打印")), Qt::LeftButton);
+  });
+  ASSERT_TRUE(v.PreparePrinting(100, true, {}));
+  EXPECT_FALSE(v.m_tiledPrinting);
+  EXPECT_TRUE(v.m_oversizePrint);
+  EXPECT_EQ(v.m_oversizeMode, 0);
+  EXPECT_EQ(v.m_sheetCols, 2);
+
+  // 取消: nothing is printed; the options stay as they were.
+  OnNextDialog([](QDialog& dialog) {
+    Tick(Box<QCheckBox>(dialog, "1278"));
+    QTest::mouseClick(Button(dialog, QStringLiteral("取消")), Qt::LeftButton);
+  });
+  EXPECT_FALSE(v.PreparePrinting(100, true, {}));
+  EXPECT_TRUE(v.m_mirrorPrinting);
 }
 
 TEST_F(Printing, TheFormulaWindowsCellIsOutlinedInRedOnTheSheet) {

@@ -2,6 +2,7 @@
 // from the record and comes back with undo; what he removes of the stored record stays, marked deleted.
 
 #include <QApplication>
+#include <QClipboard>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -194,6 +195,21 @@ TEST_F(TrackedEditing, ParagraphBreaksUnderTrackingAreRecordedAndResolved) {
       EXPECT_EQ(DocText(), resolve == kAcceptAllEmend ? "abcdef" : "abc\rdef");
     }
   }
+}
+
+// Undo of a paste under tracking gives the stored record back whole: no revision is left behind on the empty
+// paragraph the paste went into (nobody wrote there).
+TEST_F(TrackedEditing, UndoOfAPasteIntoAnEmptyParagraphLeavesNoRevisionBehind) {
+  OpenStored("X\r\n");
+  Key(Qt::Key_Down);
+  const std::string before = Call(kGetMimeFileString).Str();
+  QApplication::clipboard()->setText(QStringLiteral("pq"));
+  Key(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(DocText(), "X\rpq");
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_TRUE(Call(kGetMimeFileString).Str() == before) << "the undone paste left the record changed";
+  Call(kRefuseAllEmend);
+  EXPECT_EQ(DocText(), "X\r");
 }
 
 }  // namespace

@@ -111,6 +111,10 @@ bool CEditEngine::SetFieldText(int baseline, int cell, int line, int element, co
   CFieldElement* target = ResolveAddress(baseline, cell, line, element).element;
   auto* textElement = dynamic_cast<CTextElement*>(target);
   if (textElement == nullptr || (text.empty() && target->GetLine()->IndexOfElement(target) != 0)) return false;
+  // A micro field shows its item's value and a keyword its name: both rebuild their text whenever they are
+  // shown or opened again, so a text set on them would not be the record's. They are refused.
+  const int kind = textElement->GetTextKind();
+  if (kind == E_TEXT_MICRO_FIELD || kind == E_TEXT_HYPERLINK) return false;
   // The change is one undo step of its own: the old text out, the new text in.
   StartUserAction();
   const std::string before = textElement->Source();

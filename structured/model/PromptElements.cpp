@@ -106,6 +106,16 @@ std::string CMicroFieldElement::GetValue() const {
 
 void CMicroFieldElement::UpdateText(bool, bool, bool second, bool) {
   std::string value = GetValue();
+  // The text colour given to the value stays with it when it is shown again (the value itself comes from
+  // the item, whatever the element held before).
+  int colour = 0;
+  for (const CTextRun* run : runs_) {
+    if (run->type == RUN_TEXTCOLOR && run->value != 0) {
+      colour = run->value;
+      break;
+    }
+  }
+  if (colour != 0) value = "\\textcolor" + std::to_string(colour) + " " + value + "\\textcolor0 ";
   if (!ReadOnlyMode(GetDocMode()) && !second && !(line_ != nullptr && line_->readOnly)) value = "{" + value + "}";
   SetSourceText(value);
 }

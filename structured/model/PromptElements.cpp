@@ -7,6 +7,7 @@
 #include "structured/model/ElementDialogs.h"
 #include "structured/model/LineObj.h"
 #include "structured/model/SectionObj.h"
+#include "structured/model/UndoAction.h"
 
 namespace structured {
 
@@ -162,9 +163,23 @@ void CMicroFieldElement::EditValue() {
   printable = data.printable;
   borderFrame = data.border;
   CDocBody* body = GetDocBody();
+  const bool newItem = !name_.empty() && !body->HasMicroField(name_);
+  if (newItem) body->StartUserAction();
   body->AddMicroField(name_, "");
   UpdateText(true, false, false, false);
   RecordEditStep(propsBefore, before);
+  if (newItem) {
+    // The item the new name brought into the record goes with the change, in the same undo step.
+    auto* action = new CUndoChangeProps();
+    action->containerType = CONTAINER_ITEM;
+    action->itemName = name_;
+    action->SetStepStart(body->TakeUndoStepStart(true));
+    const CCursorPos pos = GetElementPos();
+    action->SetPrevPos(pos);
+    action->SetCurPos(pos);
+    action->SetNewProps("=");
+    body->AddUndoAction(action);
+  }
   body->RelayoutElement(this);
 }
 

@@ -48,22 +48,34 @@ const char kCommentLabel[] = "\xD7\xA2\xCA\xCD";    // 注释
 
 }  // namespace
 
-// A micro field shows its item's value and a keyword its name: a host's text set on either is refused, and
-// the stored record keeps the element as it was.
+// A micro field shows its item's value and a keyword its name: a host's text set on either, by its address
+// or by its name, changes nothing, and the stored record keeps the element as it was.
 TEST(DerivedTexts, FieldTextSetOnAMicroFieldOrKeywordIsRefusedAndTheRecordStaysAsStored) {
-  for (int kind : {E_TEXT_MICRO_FIELD, E_TEXT_HYPERLINK}) {
-    SCOPED_TRACE(kind);
-    CEditWndBase window;
-    CEditEngine engine(&window);
-    engine.LoadBuiltInTemplate();
-    ASSERT_TRUE(engine.InsertTextElement(kind));
-    const std::string before = WriteNativeText(engine);
-    EXPECT_FALSE(engine.SetFieldText(-1, -1, -1, -1, "v3"));
-    EXPECT_EQ(WriteNativeText(engine), before);
-    const Stored stored = SaveOpenSave(engine, "derived-field-text");
-    ASSERT_FALSE(stored.first.empty());
-    EXPECT_EQ(stored.reopened, before);
-    EXPECT_TRUE(stored.same());
+  for (const bool byName : {false, true}) {
+    for (int kind : {E_TEXT_MICRO_FIELD, E_TEXT_HYPERLINK}) {
+      SCOPED_TRACE(std::to_string(kind) + (byName ? " by name" : " by address"));
+      CEditWndBase window;
+      CEditEngine engine(&window);
+      engine.LoadBuiltInTemplate();
+      ASSERT_TRUE(engine.InsertTextElement(kind));
+      if (byName) {
+        ASSERT_TRUE(engine.SetFieldName(-1, -1, -1, -1, "n1"));
+        engine.GetCurrentDocument()->SetMicroField("n1", "v1");
+        static_cast<CTextElement*>(engine.GetCurrentElement())->UpdateText(true, false, false, false);
+      }
+      const std::string before = WriteNativeText(engine);
+      if (byName) {
+        // An element was found: the answer is TRUE, as for an element that holds no text.
+        EXPECT_TRUE(engine.SetElementTextByName("n1", "v3"));
+      } else {
+        EXPECT_FALSE(engine.SetFieldText(-1, -1, -1, -1, "v3"));
+      }
+      EXPECT_EQ(WriteNativeText(engine), before);
+      const Stored stored = SaveOpenSave(engine, "derived-field-text");
+      ASSERT_FALSE(stored.first.empty());
+      EXPECT_EQ(stored.reopened, before);
+      EXPECT_TRUE(stored.same());
+    }
   }
 }
 

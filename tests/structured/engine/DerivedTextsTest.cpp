@@ -126,24 +126,33 @@ TEST(DerivedTexts, ADesignModeMicroFieldSelectedWholeIsDeleted) {
   EXPECT_EQ(SaveOpenSave(engine, "design-micro-whole").reopened, deleted);
 }
 
-// A text colour given to a micro field's value is stored and comes back with the record.
+// A text colour given to a micro field goes with its whole value, also when only a part of it is selected:
+// it is stored, comes back with the record and stays when the item's value changes.
 TEST(DerivedTexts, ATextColourOnAMicroFieldSurvivesSaveAndOpen) {
-  CEditWndBase window;
-  CEditEngine engine(&window);
-  engine.LoadBuiltInTemplate();
-  ASSERT_TRUE(engine.InsertTextElement(E_TEXT_MICRO_FIELD));
-  engine.MoveLeft(false);
-  engine.MoveLeft(true);
-  CharFormatRec colour;
-  colour.mask = 0x80;
-  colour.value = 1;
-  engine.ApplyFont(colour);
-  const Stored stored = SaveOpenSave(engine, "micro-colour");
-  ASSERT_FALSE(stored.first.empty());
-  const std::string coloured = WriteNativeText(engine);
-  ASSERT_NE(coloured.find(std::string("\\textcolor1 ") + kMicroLabel), std::string::npos) << coloured;
-  EXPECT_EQ(stored.reopened, coloured);
-  EXPECT_TRUE(stored.same());
+  const std::string bed = "\xCA\xAE\xB6\xFE\xB4\xB2";  // 十二床
+  for (const int selected : {1, 3}) {  // characters selected back from the closing brace
+    SCOPED_TRACE(selected);
+    CEditWndBase window;
+    CEditEngine engine(&window);
+    engine.LoadBuiltInTemplate();
+    ASSERT_TRUE(engine.InsertField("m1", bed, 0, 1, 0));
+    engine.MoveLeft(false);
+    for (int i = 0; i < selected; ++i) engine.MoveLeft(true);
+    CharFormatRec colour;
+    colour.mask = 0x80;
+    colour.value = 1;
+    engine.ApplyFont(colour);
+    const std::string coloured = WriteNativeText(engine);
+    ASSERT_NE(coloured.find("\\textcolor1 " + bed + "\\textcolor0 </c>"), std::string::npos) << coloured;
+    const Stored stored = SaveOpenSave(engine, "micro-colour");
+    EXPECT_EQ(stored.reopened, coloured);
+    EXPECT_TRUE(stored.same());
+    // A new value for the item is shown in the same colour.
+    auto* field = static_cast<CTextElement*>(engine.GetCurrentElement());
+    engine.GetCurrentDocument()->SetMicroField("m1", "v2");
+    field->UpdateText(false, true, false, false);
+    EXPECT_EQ(field->Source(), "{\\textcolor1 v2\\textcolor0 }");
+  }
 }
 
 // A prompt emptied by Backspace is stored empty and opens as it was saved: nothing between its braces,

@@ -16,6 +16,17 @@
 
 namespace structured {
 
+namespace {
+
+// A micro field shows its item's value and a keyword its name: both rebuild their text whenever they are
+// shown or opened again, so a text set on them from outside would not be the record's.
+bool ShowsDerivedText(const CTextElement& element) {
+  const int kind = element.GetTextKind();
+  return kind == E_TEXT_MICRO_FIELD || kind == E_TEXT_HYPERLINK;
+}
+
+}  // namespace
+
 bool CEditEngine::SetElementTextByName(const std::string& name, const std::string& text) {
   CDocBody* body = GetCurrentDocument();
   CSectionObj* content = body != nullptr ? body->GetContent() : nullptr;
@@ -28,7 +39,8 @@ bool CEditEngine::SetElementTextByName(const std::string& name, const std::strin
   if (!content->FindTextForward(pos, request)) return false;
   CFieldElement* found = content->GetElementAtPos(pos);
   if (found == nullptr) return false;
-  if (auto* textElement = dynamic_cast<CTextElement*>(found)) {
+  auto* textElement = dynamic_cast<CTextElement*>(found);
+  if (textElement != nullptr && !ShowsDerivedText(*textElement)) {
     // One undo step of the content, where the element stands, whatever area is being edited.
     const int area = body->GetEditArea();
     body->SetEditArea(NODE_CONTENT);
@@ -111,6 +123,7 @@ bool CEditEngine::SetFieldText(int baseline, int cell, int line, int element, co
   CFieldElement* target = ResolveAddress(baseline, cell, line, element).element;
   auto* textElement = dynamic_cast<CTextElement*>(target);
   if (textElement == nullptr || (text.empty() && target->GetLine()->IndexOfElement(target) != 0)) return false;
+  if (ShowsDerivedText(*textElement)) return false;
   // The change is one undo step of its own: the old text out, the new text in.
   StartUserAction();
   const std::string before = textElement->Source();

@@ -7,6 +7,7 @@
 #include "structured/model/ElementDialogs.h"
 #include "structured/model/LineObj.h"
 #include "structured/model/SectionObj.h"
+#include "structured/model/UndoAction.h"
 
 namespace structured {
 
@@ -106,6 +107,16 @@ std::string CMicroFieldElement::GetValue() const {
 
 void CMicroFieldElement::UpdateText(bool, bool, bool second, bool) {
   std::string value = GetValue();
+  // The text colour given to the value stays with it when it is shown again (the value itself comes from
+  // the item, whatever the element held before).
+  int colour = 0;
+  for (const CTextRun* run : runs_) {
+    if (run->type == RUN_TEXTCOLOR && run->value != 0) {
+      colour = run->value;
+      break;
+    }
+  }
+  if (colour != 0) value = "\\textcolor" + std::to_string(colour) + " " + value + "\\textcolor0 ";
   if (!ReadOnlyMode(GetDocMode()) && !second && !(line_ != nullptr && line_->readOnly)) value = "{" + value + "}";
   SetSourceText(value);
 }
@@ -152,9 +163,23 @@ void CMicroFieldElement::EditValue() {
   printable = data.printable;
   borderFrame = data.border;
   CDocBody* body = GetDocBody();
+  const bool newItem = !name_.empty() && !body->HasMicroField(name_);
+  if (newItem) body->StartUserAction();
   body->AddMicroField(name_, "");
   UpdateText(true, false, false, false);
   RecordEditStep(propsBefore, before);
+  if (newItem) {
+    // The item the new name brought into the record goes with the change, in the same undo step.
+    auto* action = new CUndoChangeProps();
+    action->containerType = CONTAINER_ITEM;
+    action->itemName = name_;
+    action->SetStepStart(body->TakeUndoStepStart(true));
+    const CCursorPos pos = GetElementPos();
+    action->SetPrevPos(pos);
+    action->SetCurPos(pos);
+    action->SetNewProps("=");
+    body->AddUndoAction(action);
+  }
   body->RelayoutElement(this);
 }
 

@@ -139,6 +139,11 @@ void CTextElement::ReadText(std::string_view escaped) {
   } else if (!escaped.empty()) {
     int at = 0;
     InsertText(UnescapeText(escaped), at, false, true);
+  } else if (fresh && textKind_ == E_TEXT_COMMENT && IsEditableState()) {
+    // An input prompt stored empty was emptied by editing: it opens as it was saved, with nothing between
+    // its braces, and not with its prompt again (which would be stored at the next save).
+    SetSourceText("{}");
+    return;
   }
   UpdateText(false, true, false, false);
   derived_ = false;

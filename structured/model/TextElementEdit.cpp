@@ -216,9 +216,10 @@ int CTextElement::DeleteText(int& pos, int count, bool record) {
   }
   if (count == 0) return 0;
   const int mode = GetDocMode();
-  if (mode == 0 && (textKind_ == E_TEXT_MICRO_FIELD || textKind_ == E_TEXT_FIX || textKind_ == E_TEXT_BLOCK)) {
-    return 0;
-  }
+  if (mode == 0 && (textKind_ == E_TEXT_FIX || textKind_ == E_TEXT_BLOCK)) return 0;
+  // A micro field shows its item's value in every mode: a part taken out of it would come back at the next
+  // rebuild, so nothing is deleted inside it (the element itself goes as a whole, with its line's selection).
+  if (textKind_ == E_TEXT_MICRO_FIELD) return 0;
   if (mode == 1 || mode == 3) return 0;
   int f = std::abs(count);
   const int edge = pos + count;  // the byte the range ends on, counted from the position
@@ -386,6 +387,13 @@ void CTextElement::ApplyStyleToSelection(int type, int value) {
   if (start == 0 && end == GetLength() && IsBracedKind(textKind_) && IsEditableForWriting() && GetLength() >= 2) {
     start = 1;
     end = GetLength() - 1;
+  }
+  // A micro field's value is shown again whole from its item: a colour goes with the whole value (between
+  // its braces when it shows them), never with a part that the next value would not have.
+  if (textKind_ == E_TEXT_MICRO_FIELD && type == RUN_TEXTCOLOR) {
+    const bool braced = display_.size() >= 2 && display_.front() == '{' && display_.back() == '}';
+    start = braced ? 1 : 0;
+    end = braced ? GetLength() - 1 : GetLength();
   }
   ApplyStyle(start, end, type, value, false);
 }

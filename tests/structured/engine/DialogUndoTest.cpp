@@ -66,7 +66,7 @@ TEST(DialogUndo, APropertyDialogsChangeIsOneUndoStep) {
       CEditEngine engine(&window);
       engine.LoadBuiltInTemplate();
       engine.SetDocMode(mode);
-      // The item a micro field names is the host's (a new name would add an empty item, which undo keeps).
+      // The item a micro field names is the host's: the field shows the host's value.
       engine.GetCurrentDocument()->SetMicroField(Gb("名称"), Gb("十二床"));
       std::vector<std::string> bytes{WriteNativeText(engine)};
       ASSERT_TRUE(engine.OnChar("a"));
@@ -93,6 +93,33 @@ TEST(DialogUndo, APropertyDialogsChangeIsOneUndoStep) {
       reopened.SetDocMode(mode);
       EXPECT_EQ(WriteNativeText(reopened), bytes[3]);
     }
+  }
+}
+
+// A micro field given a new name in its property dialog brings an empty item of that name into the record:
+// undo takes the item back with the name, redo brings both again.
+TEST(DialogUndo, TheItemANewMicroFieldNameBringsGoesWithItsUndo) {
+  for (const int mode : {DOCMODE_EDIT, DOCMODE_DESIGN}) {
+    SCOPED_TRACE(mode);
+    AnsweringWindow window;
+    CEditEngine engine(&window);
+    engine.LoadBuiltInTemplate();
+    engine.SetDocMode(mode);
+    ASSERT_TRUE(engine.OnChar("a"));
+    ASSERT_TRUE(engine.InsertTextElement(E_TEXT_MICRO_FIELD));
+    const std::string before = WriteNativeText(engine);
+    ASSERT_EQ(engine.EditElementProperties(), 0);
+    const std::string after = WriteNativeText(engine);
+    ASSERT_NE(after.find("<micro " + Gb("名称") + "=\"\"/>"), std::string::npos) << after;
+    engine.Undo();
+    EXPECT_EQ(WriteNativeText(engine), before);
+    engine.Redo();
+    EXPECT_EQ(WriteNativeText(engine), after);
+    engine.Undo();
+    engine.Undo();
+    engine.Redo();
+    engine.Redo();
+    EXPECT_EQ(WriteNativeText(engine), after);
   }
 }
 

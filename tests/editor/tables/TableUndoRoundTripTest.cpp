@@ -528,5 +528,22 @@ TEST_F(TableUndoRoundTrip, RowsAndColumnsOfATableNotSelected) {
   }
 }
 
+// The vertical alignment given to the one cell being edited is one undo step: undo gives back the stored bytes
+// of before, redo those of after.
+TEST_F(TableUndoRoundTrip, VerticalAlignmentOfTheEditedCell) {
+  Select(1, 1, 1, 1);
+  table->GetCell(1, 1)->SetActive(&view, true);
+  const std::string before = doc.SaveToBytes();
+  table->SetVerAlignment(&view, 1);
+  const std::string after = doc.SaveToBytes();
+  ASSERT_NE(after, before);
+  ASSERT_TRUE(view.UndoManager().CanUndo()) << "the alignment left no undo step";
+  view.UndoManager().Undo();
+  EXPECT_EQ(doc.SaveToBytes(), before);
+  ASSERT_TRUE(view.UndoManager().CanRedo());
+  view.UndoManager().Redo();
+  EXPECT_EQ(doc.SaveToBytes(), after);
+}
+
 }  // namespace
 }  // namespace pellon

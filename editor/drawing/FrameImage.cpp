@@ -122,6 +122,10 @@ void CFrameImage::MoveHandleTo(int n, int x, int y, CEditView* view) {
 
 CBasicObj* CFrameImage::Clone() const {
   if (!m_usePassword.empty() && !AskSealUsePassword(m_usePassword)) return nullptr;
+  return CloneForRecord();
+}
+
+CBasicObj* CFrameImage::CloneForRecord() const {
   auto copy = std::make_unique<CFrameImage>(nullptr, m_rect, nullptr);
   copy->CopyFrom(this);
   return copy.release();

@@ -26,7 +26,9 @@ class CFrameImage : public CImage {
 
   void Serialize(platform::Archive& ar) override;
   void MoveHandleTo(int n, int x, int y, CEditView* view) override;
+  // A person's copy asks for the usage password first; the copy of an undo record does not.
   CBasicObj* Clone() const override;
+  CBasicObj* CloneForRecord() const override;
   void CopyFrom(const CBasicObj* source) override;
   void SetAuxText(const std::string& text) override { m_usePassword = text; }
   std::string GetAuxText() const override { return m_usePassword; }

@@ -46,6 +46,10 @@ int CRectSeal::HitTest(CEditView* view, int x, int y, bool selected) {
 
 CBasicObj* CRectSeal::Clone() const {
   if (!m_sealPassword.empty() && !AskSealUsePassword(m_sealPassword)) return nullptr;
+  return CloneForRecord();
+}
+
+CBasicObj* CRectSeal::CloneForRecord() const {
   auto copy = std::make_unique<CRectSeal>(nullptr, m_rect, std::string());
   copy->CopyFrom(this);
   return copy.release();

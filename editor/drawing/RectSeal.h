@@ -25,7 +25,9 @@ class CRectSeal : public CTextFrame {
 
   void Serialize(platform::Archive& ar) override;
   int HitTest(CEditView* view, int x, int y, bool selected) override;
+  // A person's copy asks for the usage password first; the copy of an undo record does not.
   CBasicObj* Clone() const override;
+  CBasicObj* CloneForRecord() const override;
   void CopyFrom(const CBasicObj* source) override;
   void SetActive(CEditView* view, bool active) override;
   void SetAuxText(const std::string& password) override { m_sealPassword = password; }

@@ -130,6 +130,10 @@ void CSeal::Serialize(platform::Archive& ar) {
 
 CBasicObj* CSeal::Clone() const {
   if (!m_usePassword.empty() && !AskSealUsePassword(m_usePassword)) return nullptr;
+  return CloneForRecord();
+}
+
+CBasicObj* CSeal::CloneForRecord() const {
   auto copy = std::make_unique<CSeal>(nullptr, m_rect);
   copy->CopyFrom(this);
   return copy.release();

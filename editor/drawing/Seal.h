@@ -34,7 +34,9 @@ class CSeal : public CBasicObj {
 
   void Serialize(platform::Archive& ar) override;
   int HitTest(CEditView*, int, int, bool) override { return 0; }
+  // A person's copy asks for the usage password first; the copy of an undo record does not.
   CBasicObj* Clone() const override;
+  CBasicObj* CloneForRecord() const override;
   void CopyFrom(const CBasicObj* source) override;
   void SetAuxText(const std::string& password) override { m_usePassword = password; }
   std::string GetAuxText() const override { return m_usePassword; }

@@ -79,6 +79,9 @@ class CBasicObj : public platform::ArchiveObject {
   // fields (rectangle, flags, attributes and, for text objects, the text) and never adds, removes or replaces an
   // owned object (see CollectOwnedObjects).
   virtual CBasicObj* Clone() const;
+  // The copy an undo record keeps of the object's fields: as Clone, but never asking the person anything (a
+  // record's copy is not a use of the object, and is never put into the document).
+  virtual CBasicObj* CloneForRecord() const { return Clone(); }
   virtual void CopyFrom(const CBasicObj* source);
   virtual void CopyContentFrom(const CBasicObj* source);
 

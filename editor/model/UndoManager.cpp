@@ -99,7 +99,7 @@ bool CFieldSnapshot::Capture(CBasicObj* object) {
   m_entries.clear();
   if (object == nullptr) return false;
   try {
-    m_copy = object->Clone();
+    m_copy = object->CloneForRecord();
     if (m_copy == nullptr) return false;
     m_entries.push_back({object, m_copy, object->GetObjName()});
     // A copy holds copies of what its original owns, in the same order: pair them.

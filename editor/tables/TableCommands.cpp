@@ -162,6 +162,8 @@ void CTableFrame::SetAlignment(CEditView* view, int alignment) {
 void CTableFrame::SetVerAlignment(CEditView* view, int alignment) {
   if (m_curCell == nullptr) return;
   if (m_selCells.size() == 1 && IsCurCellEdited()) {
+    // The alignment is the cell's own field, not its text's: the cells record keeps it.
+    if (m_curCell->GetVerAlignment() != alignment && m_curCell->GetLock() == 0) RecordCells(view, {m_curCell});
     m_curCell->SetVerAlignment(view, alignment);
     return;
   }

@@ -479,7 +479,7 @@ void CTableFrame::RecordInsertion(CEditView* view, const std::vector<CTableCell*
   if (view == nullptr) return;
   std::vector<CRect> rectsAfter;
   for (const CTableCell* cell : before) rectsAfter.push_back(cell->GetRect());
-  AddCellsRectUndo(view->UndoManager(), 2, 1, before, rectsBefore, rectsAfter, created);
+  AddCellsRectUndo(view->UndoManager(), this, 2, 1, before, rectsBefore, rectsAfter, created);
 }
 
 int CTableFrame::CurrentRow() const {

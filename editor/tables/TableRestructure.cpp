@@ -196,7 +196,7 @@ bool CTableFrame::RecordDeletion(CEditView* view, const std::vector<CTableCell*>
     rectsB.push_back(before[i]->GetRect());
   }
   rectsBefore.clear();
-  return AddCellsLayoutUndo(view->UndoManager(), 2, 1, moved, rectsA, rectsB, removed);
+  return AddCellsLayoutUndo(view->UndoManager(), this, 2, 1, moved, rectsA, rectsB, removed);
 }
 
 // ---- merging and splitting ----

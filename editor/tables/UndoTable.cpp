@@ -294,9 +294,9 @@ bool CUndoMergeCells::Apply(CUndoManager* manager) {
 namespace {
 
 // Completes a record of cells added or removed and files it; false without a selected table.
-bool FileCellsRecord(CUndoManager& manager, std::unique_ptr<CUndoCellsRect> record, int mode, int flag,
-                     const CellArray& moved, RectArray& rectsA, RectArray& rectsB, const CellArray& cells) {
-  CTableFrame* table = SelectedTable(manager.GetView());
+bool FileCellsRecord(CUndoManager& manager, CTableFrame* table, std::unique_ptr<CUndoCellsRect> record, int mode,
+                     int flag, const CellArray& moved, RectArray& rectsA, RectArray& rectsB,
+                     const CellArray& cells) {
   if (table == nullptr) return false;
   record->m_flag = flag;
   record->m_curCell = table->GetCurCell();
@@ -312,16 +312,16 @@ bool FileCellsRecord(CUndoManager& manager, std::unique_ptr<CUndoCellsRect> reco
 
 }  // namespace
 
-bool AddCellsRectUndo(CUndoManager& manager, int mode, int flag, const CellArray& moved, RectArray& rectsA,
-                      RectArray& rectsB, const CellArray& cells) {
-  return FileCellsRecord(manager, std::make_unique<CUndoCellsRect>(&manager, false), mode, flag, moved, rectsA, rectsB,
-                         cells);
+bool AddCellsRectUndo(CUndoManager& manager, CTableFrame* table, int mode, int flag, const CellArray& moved,
+                      RectArray& rectsA, RectArray& rectsB, const CellArray& cells) {
+  return FileCellsRecord(manager, table, std::make_unique<CUndoCellsRect>(&manager, false), mode, flag, moved, rectsA,
+                         rectsB, cells);
 }
 
-bool AddCellsLayoutUndo(CUndoManager& manager, int mode, int flag, const CellArray& moved, RectArray& rectsA,
-                        RectArray& rectsB, const CellArray& cells) {
-  return FileCellsRecord(manager, std::make_unique<CUndoCellsLayout>(&manager), mode, flag, moved, rectsA, rectsB,
-                         cells);
+bool AddCellsLayoutUndo(CUndoManager& manager, CTableFrame* table, int mode, int flag, const CellArray& moved,
+                        RectArray& rectsA, RectArray& rectsB, const CellArray& cells) {
+  return FileCellsRecord(manager, table, std::make_unique<CUndoCellsLayout>(&manager), mode, flag, moved, rectsA,
+                         rectsB, cells);
 }
 
 
@@ -353,9 +353,9 @@ bool CUndoCellsRect::Apply(CUndoManager* manager) {
   RectArray rectsA = m_rectsA;
   RectArray rectsB = m_rectsB;
   if (m_layout) {
-    AddCellsLayoutUndo(*manager, OppositeMode(), m_flag == 1 ? 0 : 1, m_moved, rectsA, rectsB, m_cells);
+    AddCellsLayoutUndo(*manager, table, OppositeMode(), m_flag == 1 ? 0 : 1, m_moved, rectsA, rectsB, m_cells);
   } else {
-    AddCellsRectUndo(*manager, OppositeMode(), m_flag == 1 ? 0 : 1, m_moved, rectsA, rectsB, m_cells);
+    AddCellsRectUndo(*manager, table, OppositeMode(), m_flag == 1 ? 0 : 1, m_moved, rectsA, rectsB, m_cells);
   }
   if (table->GetWrapType() != 0 || table->GetParent() != nullptr) {
     if (m_view != nullptr && m_view->GetCurPage() != nullptr) m_view->GetCurPage()->InvalidateAll(m_view);

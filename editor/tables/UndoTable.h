@@ -229,10 +229,11 @@ bool AddMergeCellsUndo(CUndoManager& manager, int mode, int flag, CTableCell* ma
                        const CRect& rectOut, const CellArray& cells);
 bool AddSplitCellsUndo(CUndoManager& manager, int mode, int flag, CTableCell* mainCell, const CRect& rectIn,
                        const CRect& rectOut, const CellArray& cells);
-bool AddCellsRectUndo(CUndoManager& manager, int mode, int flag, const CellArray& moved, RectArray& rectsA,
-                      RectArray& rectsB, const CellArray& cells);
-bool AddCellsLayoutUndo(CUndoManager& manager, int mode, int flag, const CellArray& moved, RectArray& rectsA,
-                        RectArray& rectsB, const CellArray& cells);
+// The cells records name the table whose cells they move, selected in the view or not.
+bool AddCellsRectUndo(CUndoManager& manager, CTableFrame* table, int mode, int flag, const CellArray& moved,
+                      RectArray& rectsA, RectArray& rectsB, const CellArray& cells);
+bool AddCellsLayoutUndo(CUndoManager& manager, CTableFrame* table, int mode, int flag, const CellArray& moved,
+                        RectArray& rectsA, RectArray& rectsB, const CellArray& cells);
 bool AddTableRowsUndo(CUndoManager& manager, int mode, int useA, const CellArray& cells, RectArray& rectsA,
                       RectArray& rectsB);
 bool AddTableRebuildUndo(CUndoManager& manager, int mode, CTableFrame* table1, CTableFrame* table2,

@@ -181,8 +181,8 @@ void CTableView::SetParagraphAlignment(int alignment) {
   }
 }
 
-// Text objects are recorded before the change so that Undo gives their paragraphs back; other objects (a
-// table's cells) take the value without a record.
+// Text objects are recorded before the change so that Undo gives their paragraphs back; a table records the
+// change of its cells itself.
 void CTableView::SetParagraphVerAlignment(int alignment) {
   if (!MayFormat()) return;
   CUndoStepScope step(UndoManager());

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "editor/drawing/DrawRect.h"
+#include "editor/drawing/FrameImage.h"
+#include "editor/drawing/RectSeal.h"
 #include "editor/drawing/Seal.h"
+#include "editor/model/TablePage.h"
+#include "editor/model/WorkForm.h"
 #include "editor/text/RotatedText.h"
 #include "platform/win/MessageBox.h"
 #include "tests/editor/drawing/ShapeTestSupport.h"
@@ -77,6 +81,36 @@ TEST(Seal, RecordRoundTripAndCopies) {
   EXPECT_NE(clone->TopChars()[0], seal.TopChars()[0]);
   EXPECT_EQ(clone->GetObjName(), "");
   EXPECT_EQ(clone->m_mark, seal.m_mark);
+}
+
+// An undo record keeps a copy of a seal's fields without asking anything: the usage password guards a person's
+// copy of the seal, not the record of its properties. For each kind of seal, undo brings back the stored bytes
+// and nothing was asked.
+TEST(Seal, ItsPropertyRecordAsksNoPassword) {
+  CPellonData doc;
+  doc.NewDocument();
+  CTableView view(&doc);
+  CWorkForm* form = doc.GetWorkForm(0);
+  view.SetCurWorkForm(form);
+  auto* seal = new CSeal(&view, CRect(100, 100, 490, 490));
+  seal->Create(&view, "A", 1);
+  CBasicObj* const kinds[] = {seal, new CFrameImage(&doc, CRect(600, 100, 900, 400), nullptr),
+                              new CRectSeal(&doc, CRect(100, 600, 500, 800), "B")};
+  for (CBasicObj* object : kinds) {
+    SCOPED_TRACE(typeid(*object).name());
+    object->SetAuxText("pw");
+    ASSERT_TRUE(form->GetPage(0)->AddObject(&view, object, true));
+    view.UndoManager().ClearUndoList();
+    platform::ScriptedMessageResponder responder;
+    const std::string before = doc.SaveToBytes();
+    view.UndoManager().AddObjPropUndo(2, CObArray{object});
+    object->OffsetRect(40, 30);
+    ASSERT_NE(doc.SaveToBytes(), before);
+    ASSERT_TRUE(view.UndoManager().CanUndo());
+    view.UndoManager().Undo();
+    EXPECT_EQ(doc.SaveToBytes(), before);
+    EXPECT_TRUE(responder.Messages().empty()) << responder.Last().text.toStdString();
+  }
 }
 
 TEST(Seal, DrawsItsRing) {

@@ -503,5 +503,47 @@ TEST_F(TableUndoRoundTrip, AttributeOfTheEditedCellIsAnUndoStep) {
   EXPECT_EQ(State(), before);
 }
 
+// A row or column inserted or deleted while the view has no table selected (a record just opened, a program
+// calling the table) is still one undo step, back to the stored bytes of before and forward to those of after.
+TEST_F(TableUndoRoundTrip, RowsAndColumnsOfATableNotSelected) {
+  const std::vector<std::function<void()>> commands = {
+      [&] { table->InsertRow(&view, 0, true); }, [&] { table->InsertCol(&view, 1, true); },
+      [&] { table->DeleteCurRow(&view); }, [&] { table->DeleteCurCol(&view); }};
+  for (size_t i = 0; i < commands.size(); ++i) {
+    SCOPED_TRACE(i);
+    view.UndoManager().ClearUndoList();
+    view.UndoManager().ClearRedoList();
+    Select(1, 1, 1, 1);
+    view.SelectObj(nullptr, false);
+    const std::string before = doc.SaveToBytes();
+    commands[i]();
+    const std::string after = doc.SaveToBytes();
+    ASSERT_NE(after, before) << "the command changed nothing";
+    ASSERT_TRUE(view.UndoManager().CanUndo()) << "the command left no undo step";
+    view.UndoManager().Undo();
+    EXPECT_EQ(doc.SaveToBytes(), before);
+    ASSERT_TRUE(view.UndoManager().CanRedo());
+    view.UndoManager().Redo();
+    EXPECT_EQ(doc.SaveToBytes(), after);
+  }
+}
+
+// The vertical alignment given to the one cell being edited is one undo step: undo gives back the stored bytes
+// of before, redo those of after.
+TEST_F(TableUndoRoundTrip, VerticalAlignmentOfTheEditedCell) {
+  Select(1, 1, 1, 1);
+  table->GetCell(1, 1)->SetActive(&view, true);
+  const std::string before = doc.SaveToBytes();
+  table->SetVerAlignment(&view, 1);
+  const std::string after = doc.SaveToBytes();
+  ASSERT_NE(after, before);
+  ASSERT_TRUE(view.UndoManager().CanUndo()) << "the alignment left no undo step";
+  view.UndoManager().Undo();
+  EXPECT_EQ(doc.SaveToBytes(), before);
+  ASSERT_TRUE(view.UndoManager().CanRedo());
+  view.UndoManager().Redo();
+  EXPECT_EQ(doc.SaveToBytes(), after);
+}
+
 }  // namespace
 }  // namespace pellon

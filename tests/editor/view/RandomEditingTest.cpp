@@ -297,16 +297,16 @@ TEST_F(RandomEditing, UnderRevisionTrackingTheWholeBodyIsDeletedCutAndReplaced) 
 //   VELMORA_RANDOM_RUN_KEEP=100        with ONLY: the steps up to this one are all given, with their checks
 
 constexpr int kCommandRunSteps = 200;
-// The short run of the test suite: the seeds of 1 to 16 whose runs pass. Of the seeds 1 to 40, these stop at
-// faults still open in the plain mix (each found by the run, its steps given with VELMORA_RANDOM_RUN_ONLY):
-//    3  steps 61, 70, 71: a cell's text made larger (41716) after a column was deleted keeps the larger size of
-//       its first run after undo;
-//   18, 40  step 148, 163: undo of a shape's fill colour (213) leaves one stored field of its fill changed;
+// The short run of the test suite: the seeds of 1 to 16 and 24, whose runs pass. Of the seeds 1 to 40, these
+// stop at faults still open in the plain mix (each found by the run, its steps given with VELMORA_RANDOM_RUN_ONLY):
+//   18, 40  step 148, 163 (after steps 1-100, 1-150): the click that selects a text frame for its fill colour
+//       (213) places the caret, which takes the typing attributes of the run there into the frame's stored
+//       typing attributes with no undo step; the fill's undo then gives back the frame as it was after the click;
 //   20  steps 34, 36, 44, 46: text typed on a pasted page, whose empty body text follows a page with room, stays
 //       on that page; redone, it joins the page before;
-//   24  step 88: a paragraph format with a table selected changes its cells without an undo step;
-//   30  steps 184, 189: undo of a taller row leaves a centred cell text at its place in the taller row.
-constexpr unsigned kShortRunSeeds[] = {1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+//   30  steps 184, 189 (after steps 1-150): undo of a taller row leaves a centred cell text at its place in the
+//       taller row.
+constexpr unsigned kShortRunSeeds[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 24};
 constexpr int kStretch = 50;
 
 int FromEnvironment(const char* name, int fallback) {

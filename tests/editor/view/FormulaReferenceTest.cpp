@@ -780,11 +780,7 @@ class FormulaReference : public test::HostedControlTest {
   }
   QPoint CellMiddle(const CTableFrame* table, int row, int column) {
     const CRect r = table->GetCell(row, column)->GetRect();
-    CPoint point((r.left + r.right) / 2 + table->GetLeft(), (r.top + r.bottom) / 2 + table->GetTop());
-    view().MMToPixelPt(point);
-    view().PageToViewPt(point, nullptr);
-    view().OriginToViewPt(point);
-    return QPoint(point.x, point.y);
+    return PagePoint(CPoint((r.left + r.right) / 2 + table->GetLeft(), (r.top + r.bottom) / 2 + table->GetTop()));
   }
   void Click(QPoint at) { QTest::mouseClick(frame->viewport(), Qt::LeftButton, Qt::NoModifier, at); }
   // Text as the input method commits it (how Chinese is typed; one event for the whole text).

@@ -5,7 +5,6 @@
 // method does nothing and answers its failure value.
 
 #include <algorithm>
-#include <functional>
 #include <string>
 
 #include "editor/control/PellonOCX.h"
@@ -27,20 +26,6 @@
 namespace pellon {
 
 namespace {
-
-// Inserts a row or column with its undo record. The record names the table the view has selected, so the table
-// is the selection while it is made; the selection the host left comes back afterwards.
-void InsertWithUndo(CTableView* view, CTableFrame* table, const std::function<void()>& insert) {
-  if (view == nullptr || view->GetFirstSelObj() == table) {
-    insert();
-    return;
-  }
-  const CObArray kept = view->Selection();
-  view->SelectObj(table, false);
-  insert();
-  view->SelectObj(nullptr, false);
-  for (CBasicObj* object : kept) view->SelectObj(object, true);
-}
 
 constexpr const char* kCurCell = "CurCell";
 
@@ -121,7 +106,7 @@ void CPellonOCX::SetTableColWidth(const std::string& tableName, short column, in
 bool CPellonOCX::InsertTableRow(const std::string& tableName, short index, bool after) {
   CTableFrame* table = FindTableByName(tableName);
   if (table == nullptr) return false;
-  InsertWithUndo(View(), table, [&] { table->InsertRow(View(), after ? index : std::max(index - 1, 0), true); });
+  table->InsertRow(View(), after ? index : std::max(index - 1, 0), true);
   RepaintObject(table);
   return true;
 }
@@ -129,7 +114,7 @@ bool CPellonOCX::InsertTableRow(const std::string& tableName, short index, bool 
 bool CPellonOCX::InsertTableCol(const std::string& tableName, short index, bool after) {
   CTableFrame* table = FindTableByName(tableName);
   if (table == nullptr) return false;
-  InsertWithUndo(View(), table, [&] { table->InsertCol(View(), after ? index : std::max(index - 1, 0), true); });
+  table->InsertCol(View(), after ? index : std::max(index - 1, 0), true);
   RepaintObject(table);
   return true;
 }

@@ -300,6 +300,11 @@ void CTextObj::ReadSentenceXml(CEditView* view, CXmlDoc* xml, const RowAttrib& p
       }
       xml->LeaveElement();
     } else if (name == "SenText") {
+      const auto giveEmends = [&emends](CSentence* run) {
+        for (auto it = emends.rbegin(); it != emends.rend(); ++it) {
+          run->AddEmend((*it)->m_emender, (*it)->m_mark, (*it)->m_date);
+        }
+      };
       std::string text = xml->GetChildElementData();
       // The characters of a carried object and of a page break have no form in XML: the attributes stand for them.
       if (text.empty() && objectFlag == 1 && pending != nullptr) text = std::string(1, CSentence::kObjectCell);
@@ -313,9 +318,7 @@ void CTextObj::ReadSentenceXml(CEditView* view, CXmlDoc* xml, const RowAttrib& p
                                           row->GetLastSentence()->IsBareParaMark() && pending == nullptr) {
           mark = row->GetLastSentence();
           mark->SetAttrib(a);
-          for (auto it = emends.rbegin(); it != emends.rend(); ++it) {
-            mark->AddEmend((*it)->m_emender, (*it)->m_mark, (*it)->m_date);
-          }
+          giveEmends(mark);
         }
         if (!(objectFlag == 1 && pending == nullptr) && (objectFlag == 0 || objectFlag == 1)) {
           AppendText(view, text, &paragraph, &a);
@@ -324,18 +327,12 @@ void CTextObj::ReadSentenceXml(CEditView* view, CXmlDoc* xml, const RowAttrib& p
           pending.reset();
         }
         last = GetLastRow() != nullptr ? GetLastRow()->GetLastSentence() : nullptr;
-        if (last != nullptr && last != mark) {
-          for (auto it = emends.rbegin(); it != emends.rend(); ++it) {
-            last->AddEmend((*it)->m_emender, (*it)->m_mark, (*it)->m_date);
-          }
-        }
+        if (last != nullptr && last != mark) giveEmends(last);
       } else if (CTextRow* row = GetLastRow(); row != nullptr && row->GetLastSentence() != nullptr) {
         // A sentence without text is the paragraph mark's: it takes the attributes and the revisions.
         CSentence* mark = row->GetLastSentence();
         mark->SetAttrib(a);
-        for (auto it = emends.rbegin(); it != emends.rend(); ++it) {
-          mark->AddEmend((*it)->m_emender, (*it)->m_mark, (*it)->m_date);
-        }
+        giveEmends(mark);
       } else if (m_rows.empty()) {
         m_typingAttrib = a;  // the attributes of an empty paragraph's mark (see ReadParagraphXml)
       }

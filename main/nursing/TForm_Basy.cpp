@@ -24,6 +24,7 @@
 #include "main/workstation/LoginGlobals.h"
 #include "main/workstation/TForm_LongIn.h"
 #include "main/workstation/TForm_Zck.h"
+#include "main/workstation/TraceRules.h"
 #include "platform/db/Query.h"
 #include "platform/report/Report.h"
 #include "platform/text/Cp936.h"
@@ -258,8 +259,10 @@ void TForm_Basy::FormShow() {
     const int picture = Form_Zck->Image1->isVisible() ? Form_Zck->Image1->height() : Form_Zck->Adv41->height();
     setGeometry(corner.x() + left, corner.y() + Form_Zck->AdvToolBar1->height() + 53, Form_Zck->Panel5->width() + 45,
                 picture + 40);
-    // Levels are whole numbers ("10" is above "9"); an empty or unreadable level counts as 0.
-    N1->setEnabled(Form_Zck->OperatorLevel().trimmed().toInt() >= Form_Zck->MainDoctorLevel().trimmed().toInt());
+    // Levels are whole numbers ("10" is above "9"); a level that is empty or unreadable gives no right to save.
+    const std::optional<int> mine = LevelValue(Form_Zck->OperatorLevel());
+    const std::optional<int> doctors = LevelValue(Form_Zck->MainDoctorLevel());
+    N1->setEnabled(mine && doctors && *mine >= *doctors);
   }
   RunHandler(
       [this] {

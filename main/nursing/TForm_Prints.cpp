@@ -25,6 +25,7 @@
 #include "main/workstation/FormSupport.h"
 #include "main/workstation/PatientTreeNodes.h"
 #include "main/workstation/TForm_Zck.h"
+#include "main/workstation/TraceRules.h"
 #include "platform/win/Folders.h"
 #include "platform/win/MessageBox.h"
 
@@ -311,12 +312,14 @@ void NDYWJClick(TForm_Zck& window) {
           ShowHint("没有选择病历类型,没有文书需要打印", &window);
           return;
         }
-        // 3. Others than the main doctor print only when above the main doctor's level or in modes "2" and "4".
+        // 3. Others than the main doctor print only when above the main doctor's level or in the modes that let
+        // everyone print. A level that is missing (the main doctor is no user of the department) makes no one
+        // his superior; those modes still print.
         const QString operatorName = window.OperatorName().trimmed();
         if (operatorName != window.MainDoctor().trimmed()) {
-          const bool above = StrToInt(window.OperatorLevel()) > StrToInt(window.MainDoctorLevel());
+          const bool above = LevelAbove(window.OperatorLevel(), window.MainDoctorLevel());
           const QString mode = window.TraceMode().trimmed();
-          if (!above && mode != "2" && mode != "4") {
+          if (!above && mode != "2" && mode != "4" && mode != "全不留痕" && mode != "全部留痕") {
             ShowHint("您无权打印此病历!", &window);
             return;
           }

@@ -462,12 +462,23 @@ void TForm_Zck::Adv40Click() {
     return;
   }
   if (!Confirmed("确定要提交吗？\r住院号:" + PatId() + "\r病历类型:" + SelectedMedType, this)) return;
+  // An admission archived or deleted at another workstation since the record was opened takes its records out
+  // of the ward: the statement itself leaves them alone, so a change of state between a check and the write
+  // cannot slip through.
+  const RecordKey key = SavedRecordKey();
   const int submitted = Connection().Execute(
-      "UPDATE KV_MedNote SET Submit = :submit WHERE PatId = :patId AND InDate = :inDate AND MedType = :medType",
-      {{":submit", "1"}, {":patId", PatId().trimmed()}, {":inDate", InDate().trimmed()},
-       {":medType", SelectedMedType}});
-  if (submitted == 0) {  // no row of this admission: nothing was submitted
-    Hint("提交失败！", this);
+      "UPDATE KV_MedNote SET Submit = :submit WHERE PatId = :patId AND InDate = :inDate AND MedType = :medType "
+      "AND NOT EXISTS (SELECT 1 FROM KV_PatBasInf p WHERE p.PatId = :patId AND p.InDate = :inDate "
+      "AND TRIM(p.PigeonholeTag) IN ('8', '9'))",
+      {{":submit", "1"}, {":patId", key.patId}, {":inDate", key.inDate}, {":medType", key.medType}});
+  if (submitted == 0) {
+    if (const std::optional<RecordGone> closed = AdmissionClosed(Connection(), key)) {
+      Hint(*closed == RecordGone::AdmissionArchived ? "此病人的本次住院已在其他工作站归档，不能提交！"
+                                                    : "此病人的登记已在其他工作站删除，不能提交！",
+           this, platform::MB_ICONWARNING);
+      return;
+    }
+    Hint("提交失败！", this);  // no row of this admission: nothing was submitted
     return;
   }
   Hint("提交成功！！！", this);
@@ -519,7 +530,7 @@ void TForm_Zck::AdvToolBarButton4Click() {
                                         {{":type", "删除病历类型"}})
                                 .toString()
                                 .trimmed();
-    if (allowed != "是" || OperatorLevel().trimmed().toInt() <= MainDoctorLevel().trimmed().toInt()) {
+    if (allowed != "是" || !LevelAbove(OperatorLevel(), MainDoctorLevel())) {
       Hint("您无权删除此病历!", this);
       return;
     }

@@ -14,6 +14,7 @@
 #include "main/workstation/TForm_Bllx.h"
 #include "main/workstation/TForm_Xtwh.h"
 #include "main/workstation/TForm_Zck.h"
+#include "main/workstation/TraceRules.h"
 
 namespace velmora {
 
@@ -38,16 +39,15 @@ void TForm_Zck::NZJLXClick() {
     ShowHint("请选择病人后再增加类型!", this);
     return;
   }
-  // Levels are whole numbers; a main doctor who is no user of the operator's department has no level (0).
-  const int operatorLevel = OperatorLevel().trimmed().toInt();
-  const int doctorLevel = MainDoctorLevel().trimmed().toInt();
-  if (operatorLevel < doctorLevel) {
-    ShowHint("您无权操作此病人!", this);
-    return;
-  }
-  // The same level as the main doctor: only the main doctor himself adds types; say so instead of doing nothing.
-  if (operatorLevel == doctorLevel && OperatorName().trimmed() != MainDoctor().trimmed()) {
-    ShowHint("同级医生不能为此病人增加类型，请由主管医生或上级医生操作!", this);
+  // The main doctor himself or a superior adds types. Levels are whole numbers; a main doctor who is no user of
+  // the operator's department has no level, and a missing level makes no one his superior.
+  if (OperatorName().trimmed() != MainDoctor().trimmed() && !LevelAbove(OperatorLevel(), MainDoctorLevel())) {
+    const std::optional<int> mine = LevelValue(OperatorLevel());
+    const std::optional<int> doctors = LevelValue(MainDoctorLevel());
+    // The same level as the main doctor: say so instead of doing nothing.
+    ShowHint(mine && doctors && *mine == *doctors ? "同级医生不能为此病人增加类型，请由主管医生或上级医生操作!"
+                                                  : "您无权操作此病人!",
+             this);
     return;
   }
   TForm_Bllx form(*this);

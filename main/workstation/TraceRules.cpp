@@ -2,13 +2,31 @@
 
 namespace velmora {
 
+std::optional<int> LevelValue(const QString& level) {
+  bool ok = false;
+  const int value = level.trimmed().toInt(&ok);
+  if (!ok) return std::nullopt;
+  return value;
+}
+
+bool LevelAbove(const QString& level, const QString& other) {
+  const std::optional<int> mine = LevelValue(level);
+  const std::optional<int> theirs = LevelValue(other);
+  return mine && theirs && *mine > *theirs;
+}
+
+bool LevelBelow(const QString& level, const QString& other) {
+  const std::optional<int> mine = LevelValue(level);
+  const std::optional<int> theirs = LevelValue(other);
+  return mine && theirs && *mine < *theirs;
+}
+
 Role RoleOf(const QString& operatorName, const QString& mainDoctor, const QString& operatorLevel,
             const QString& mainDoctorLevel) {
-  const int mine = operatorLevel.trimmed().toInt();
-  const int doctors = mainDoctorLevel.trimmed().toInt();
-  if (mine > doctors) return Role::Superior;
-  if (mine < doctors) return Role::Junior;
-  return operatorName.trimmed() == mainDoctor.trimmed() ? Role::Writer : Role::Peer;
+  if (operatorName.trimmed() == mainDoctor.trimmed()) return Role::Writer;
+  if (LevelAbove(operatorLevel, mainDoctorLevel)) return Role::Superior;
+  if (LevelBelow(operatorLevel, mainDoctorLevel)) return Role::Junior;
+  return Role::Peer;
 }
 
 SaveRule SaveRuleFor(const QString& traceMode, const QString& submitFlag, Role role, bool isMainDoctor) {

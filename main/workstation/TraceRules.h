@@ -4,14 +4,25 @@
 // lives in the main window's handlers.
 
 #include <QString>
+#include <optional>
 
 namespace velmora {
 
-// The writer is the main doctor himself (at the main doctor's level); a superior has a higher level, a peer the
-// same level, a junior a lower one. Levels are whole numbers; an empty or unreadable level counts as 0.
+// The writer is the main doctor himself (by user name); a superior has a higher level, a peer the same level, a
+// junior a lower one. Levels are whole numbers. A level that is empty or not a whole number (the main doctor is
+// no user of the operator's department, or his row holds no level) ranks no one: another operator is then no
+// superior and gets only what every operator gets (he counts as a peer).
 enum class Role { Writer, Superior, Peer, Junior };
 Role RoleOf(const QString& operatorName, const QString& mainDoctor, const QString& operatorLevel,
             const QString& mainDoctorLevel);
+
+// A level as a whole number (outer blanks removed), or nothing when it is empty or not a whole number.
+std::optional<int> LevelValue(const QString& level);
+// True only when both levels are whole numbers and the first is above the second: a right that needs a higher
+// level is never granted on a level that is missing.
+bool LevelAbove(const QString& level, const QString& other);
+// True only when both levels are whole numbers and the first is below the second.
+bool LevelBelow(const QString& level, const QString& other);
 
 // The writer's revision colour (a green) used in modes 1 and 6 for insertions and deletions.
 inline constexpr int kWriterRevisionColour = 174111;

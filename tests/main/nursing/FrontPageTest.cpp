@@ -351,7 +351,7 @@ TEST_P(FrontPageTest, SavePermissionComparesTheLevelsAsNumbers) {
     const char* doctorLevel;
     bool enabled;
   } cases[] = {{"10", "9", true}, {"9", "9", true},  {"9", "10", false}, {"3", "5", false},
-               {" 8", "8 ", true}, {"", "1", false}, {"2", "", true}};
+               {" 8", "8 ", true}, {"", "1", false}, {"2", "", false}, {"2", "二", false}};
   for (const auto& c : cases) {
     fx_->SetLevels(c.operatorLevel, c.doctorLevel);
     page_->FormShow();

@@ -328,6 +328,41 @@ TEST_P(RecordPrintingTest, ThePrintCommandChecksTypeRightAndSaveBeforeOpeningThe
   EXPECT_EQ(Form_Prints, nullptr);
 }
 
+// The main doctor is no user of the department: his level is empty and no operator is his superior. Another
+// operator prints only in the modes that let everyone print; the refusal is the command's own message.
+TEST_P(RecordPrintingTest, AMainDoctorWithoutALevelHasNoSuperiorWhoPrints) {
+  TForm_Zck& w = fx_->Window();
+  QAction* item = w.MenuItem("文件/打印文件");
+  ASSERT_NE(item, nullptr);
+  QStringList opened;
+  fx_->Workstation().onModal = [&](QDialog& form) {
+    opened << form.objectName();
+    return 0;
+  };
+  w.SetShownMedType("病程记录");
+  w.SetMainDoctor("进修医生");
+  w.SetSaveFlag("已保存");
+  const struct {
+    const char* operatorLevel;
+    const char* doctorLevel;
+    const char* mode;
+    bool prints;
+  } cases[] = {{"1", "", "1", false}, {"9", "", "5", false}, {"9", "九", "1", false}, {"", "", "6", false},
+               {"1", "", "2", true},  {"1", "", "4", true},  {"9", "8", "1", true}};
+  for (const auto& c : cases) {
+    fx_->SetLevels(c.operatorLevel, c.doctorLevel);
+    w.SetTraceMode(c.mode);
+    fx_->Workstation().Messages().Clear();
+    opened.clear();
+    item->trigger();
+    EXPECT_EQ(opened, c.prints ? QStringList{"Form_Prints"} : QStringList())
+        << c.operatorLevel << " / " << c.doctorLevel << " mode " << c.mode;
+    EXPECT_EQ(fx_->MessageTexts(), c.prints ? QStringList() : QStringList{"您无权打印此病历!"})
+        << c.operatorLevel << " / " << c.doctorLevel << " mode " << c.mode;
+  }
+  fx_->Workstation().onModal = nullptr;
+}
+
 TEST_P(RecordPrintingTest, WithoutAnEditorControlNothingPrints) {
   const EditorControlFactory previous = SetEditorControlFactory({});
   {

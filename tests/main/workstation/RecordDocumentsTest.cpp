@@ -565,6 +565,74 @@ TEST_P(RecordDocumentsTest, ASubmitThatFindsNoRowOfTheAdmissionReportsNoSuccess)
   EXPECT_EQ(Column("Submit"), "0");
 }
 
+// A main doctor who is no user of the operator's department has no level: no operator is his superior. Another
+// operator of the lowest level may not change, save or delete the record, nor add a record type, where only
+// the writer and his superiors may; the rows stay as they were.
+TEST_P(RecordDocumentsTest, NoOperatorIsTheSuperiorOfAMainDoctorWithoutALevel) {
+  ws_->AddUser({"内科", "孙一", "abc", "1"});
+  Db().Execute("UPDATE KV_PatBasInf SET MainDoctor = '进修医生' WHERE PatId = '0002'");
+  Ws().SetSystemParameter("删除病历类型", "是");
+  AddType("病程记录", "1");
+  AddPatientRecord("病程记录", {{"MedNote", Mime("旧")}, {"Traces", "1"}});
+  WithRecord("病程记录", "孙一", [&](TForm_Zck& window, FakeEditor& memo) {
+    ASSERT_EQ(window.MainDoctor(), "进修医生");
+    ASSERT_EQ(window.MainDoctorLevel(), "");
+    Ws().Messages().Clear();
+    memo.calls.clear();
+    memo.Raise("EventKeyDown");
+    EXPECT_EQ(Ws().MessageTexts(), QStringList{"您无权编辑此病历!"});
+    EXPECT_TRUE(memo.calls.contains("OnEditUndo()"));
+    memo.forms[0].text = "改过";
+    memo.modified = true;
+    Ws().Messages().Clear();
+    window.MenuItem("文件/网络保存")->trigger();
+    EXPECT_EQ(Ws().MessageTexts(), QStringList{"您无权保存此病历!"});
+    memo.modified = false;
+    Ws().Messages().Clear();
+    window.ToolButton("删除类型")->trigger();
+    EXPECT_EQ(Ws().MessageTexts(), QStringList{"您无权删除此病历!"});
+    Ws().Messages().Clear();
+    QStringList opened;
+    onForm = [&](QDialog& form) {
+      opened << form.objectName();
+      return 0;
+    };
+    window.ToolButton("增加类型")->trigger();
+    onForm = nullptr;
+    EXPECT_EQ(opened, QStringList());
+    EXPECT_EQ(Ws().MessageTexts(), QStringList{"您无权操作此病人!"});
+  });
+  EXPECT_EQ(Column("MedNote"), Mime("旧"));
+  EXPECT_EQ(Column("SuperiorDoc"), "");
+}
+
+// The admission archived in place, or its registration deleted, at another workstation after the record was
+// opened here: 提交 refuses and says why; the row keeps its submit flag and the button stays as it was.
+TEST_P(RecordDocumentsTest, ASubmitOfARecordWhoseAdmissionLeftTheWardMeanwhileIsRefused) {
+  const struct {
+    const char* tag;
+    const char* message;
+  } cases[] = {
+      {"9", "此病人的本次住院已在其他工作站归档，不能提交！"},
+      {"8", "此病人的登记已在其他工作站删除，不能提交！"},
+  };
+  AddType("病程记录", "7");
+  AddPatientRecord("病程记录", {{"MedNote", Mime("x")}, {"Traces", "7"}, {"Submit", "0"}});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tag);
+    Db().Execute("UPDATE KV_PatBasInf SET PigeonholeTag = '0' WHERE PatId = '0002'");
+    WithRecord("病程记录", "张三", [&](TForm_Zck& window, FakeEditor&) {
+      Db().Execute("UPDATE KV_PatBasInf SET PigeonholeTag = :tag WHERE PatId = '0002'", {{":tag", c.tag}});
+      Ws().Messages().Clear();
+      window.Adv40->trigger();
+      EXPECT_EQ(Ws().MessageTexts(), QStringList({"确定要提交吗？\r住院号:0002\r病历类型:病程记录", c.message}));
+      EXPECT_TRUE(window.Adv40->isEnabled());
+      EXPECT_EQ(window.SubmitFlag(), "0");
+    });
+    EXPECT_EQ(Column("Submit"), "0");
+  }
+}
+
 TEST_P(RecordDocumentsTest, DeletingFollowsPrintsAndTheSystemSetting) {
   AddType("病程记录", "1");
   AddPatientRecord("病程记录", {{"MedNote", Mime("x")}, {"Traces", "1"}, {"LastPrnName", "张三"}});
@@ -937,6 +1005,11 @@ TEST(TraceRules, RolesFollowTheLevelsAndTheMainDoctor) {
   EXPECT_EQ(RoleOf("王主任", "张三", "10", "9"), Role::Superior);  // compared as numbers
   EXPECT_EQ(RoleOf("钱七", "张三", "8", "8"), Role::Peer);
   EXPECT_EQ(RoleOf("李四", "张三", "7", "8"), Role::Junior);
+  // A missing level ranks no one; the writer is known by his name alone.
+  EXPECT_EQ(RoleOf("孙一", "进修医生", "1", ""), Role::Peer);
+  EXPECT_EQ(RoleOf("孙一", "进修医生", "1", "八"), Role::Peer);
+  EXPECT_EQ(RoleOf("孙一", "进修医生", "", "1"), Role::Peer);
+  EXPECT_EQ(RoleOf("张三", "张三", "8", ""), Role::Writer);
 }
 
 TEST(TraceRules, ModeSevenAlwaysAsksAndOtherModesSkipForLongTimeLimitedTexts) {

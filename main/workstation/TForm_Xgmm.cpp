@@ -92,7 +92,7 @@ bool TForm_Xgmm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TForm_Xgmm::Button1Click() {
-  enum class Outcome { Failed, WrongOld, Mismatch, Stored };
+  enum class Outcome { Failed, WrongOld, Mismatch, ChangedMeanwhile, Gone, Stored };
   Outcome outcome = Outcome::Failed;
   RunHandler(
       [&] {
@@ -101,7 +101,8 @@ void TForm_Xgmm::Button1Click() {
         query.Bind("name", Edit1->text());
         query.Bind("office", Edit2->text());
         query.Open();
-        if (query.Eof() || !CheckPassword(Edit3->text(), query.Text("PassWord"))) {
+        const QString stored = query.Eof() ? QString() : query.Text("PassWord");
+        if (query.Eof() || !CheckPassword(Edit3->text(), stored)) {
           outcome = Outcome::WrongOld;
           return;
         }
@@ -109,11 +110,24 @@ void TForm_Xgmm::Button1Click() {
           outcome = Outcome::Mismatch;
           return;
         }
-        connection_.Execute("UPDATE KV_User SET PassWord = :password WHERE UserName = :name AND MedOffice = :office",
-                            {{":password", HashPassword(Edit4->text())},
-                             {":name", Edit1->text()},
-                             {":office", Edit2->text()}});
-        outcome = Outcome::Stored;
+        const QString hashed = HashPassword(Edit4->text());
+        if (beforeStore) beforeStore();
+        // Only the password that was checked is replaced: one changed at another workstation since the check
+        // stays, and the operator is told.
+        const int changed = connection_.Execute(
+            "UPDATE KV_User SET PassWord = :password WHERE UserName = :name AND MedOffice = :office "
+            "AND COALESCE(PassWord, '') = :stored",
+            {{":password", hashed}, {":name", Edit1->text()}, {":office", Edit2->text()}, {":stored", stored}});
+        if (changed > 0) {
+          outcome = Outcome::Stored;
+          return;
+        }
+        const bool present =
+            connection_
+                .Scalar("SELECT COUNT(*) FROM KV_User WHERE UserName = :name AND MedOffice = :office",
+                        {{":name", Edit1->text()}, {":office", Edit2->text()}})
+                .toInt() > 0;
+        outcome = present ? Outcome::ChangedMeanwhile : Outcome::Gone;
       },
       this);
   switch (outcome) {
@@ -123,6 +137,14 @@ void TForm_Xgmm::Button1Click() {
       break;
     case Outcome::Mismatch:
       ShowHint("新密码与效验密码不一致,请重新录入！", this);
+      EmptyPasswordBoxes();
+      break;
+    case Outcome::ChangedMeanwhile:
+      ShowHint("密码已在其他工作站修改,未能保存！请重新录入原密码。", this);
+      EmptyPasswordBoxes();
+      break;
+    case Outcome::Gone:
+      ShowHint("此操作员已在其他工作站删除,密码未能修改！", this);
       EmptyPasswordBoxes();
       break;
     case Outcome::Stored:

@@ -3,6 +3,7 @@
 // new one typed twice; the new one is stored hashed.
 
 #include <QDialog>
+#include <functional>
 
 #include "platform/db/Connection.h"
 
@@ -29,6 +30,10 @@ class TForm_Xgmm : public QDialog {
 
   void FormShow();
   void Button1Click();
+
+  // Runs between the check of the old password and the write of the new one (where another workstation may
+  // change the row): a test stands in that workstation here. Empty in the program.
+  std::function<void()> beforeStore;
 
  protected:
   void showEvent(QShowEvent* event) override;

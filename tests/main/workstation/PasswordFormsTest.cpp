@@ -104,6 +104,42 @@ TEST_P(PasswordFormsTest, AnEmptyNewPasswordIsAcceptedAndTheNextCheckUsesTheHash
   EXPECT_TRUE(CheckPassword("后来", Stored("内科")));
 }
 
+// Another workstation changes (or deletes) the operator's password between the check of the old one and the
+// write: its password stays, the operator is told, and nothing is reported as stored.
+TEST_P(PasswordFormsTest, APasswordChangedAtAnotherWorkstationMeanwhileIsNotOverwritten) {
+  const QString elsewhere = HashPassword("别处改的");
+  const struct {
+    const char* what;
+    std::function<void()> meanwhile;
+    const char* message;
+    QString after;  // the stored password afterwards (empty: no row)
+  } cases[] = {
+      {"changed",
+       [&] {
+         ws_->Db().Execute("UPDATE KV_User SET PassWord = :p WHERE UserName = '张三' AND MedOffice = '内科'",
+                           {{":p", elsewhere}});
+       },
+       "密码已在其他工作站修改,未能保存！请重新录入原密码。", elsewhere},
+      {"deleted", [&] { ws_->Db().Execute("DELETE FROM KV_User WHERE UserName = '张三' AND MedOffice = '内科'"); },
+       "此操作员已在其他工作站删除,密码未能修改！", QString()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ws_->Db().Execute("UPDATE KV_User SET PassWord = ' plain ' WHERE UserName = '张三' AND MedOffice = '内科'");
+    ws_->Messages().Clear();
+    TForm_Xgmm form(ws_->Db(), "张三", "内科");
+    form.beforeStore = c.meanwhile;
+    form.show();
+    Change(form, "plain", "我的新口令", "我的新口令");
+    EXPECT_EQ(ws_->MessageTexts(), QStringList{c.message});
+    EXPECT_NE(form.result(), QDialog::Accepted);
+    EXPECT_TRUE(form.Edit3->text().isEmpty());
+    EXPECT_EQ(Stored("内科"), c.after);
+    EXPECT_EQ(Stored("外科"), "other");
+    for (const QString& shown : ws_->MessageTexts()) EXPECT_FALSE(shown.contains("口令"));
+  }
+}
+
 TEST_P(PasswordFormsTest, SettingAPasswordNeedsNoOldOneAndAMissingRowIsNotReportedAsSet) {
   const QString userId =
       ws_->Db().Scalar("SELECT UserId FROM KV_User WHERE UserName = '张三' AND MedOffice = '外科'").toString();

@@ -146,25 +146,27 @@ void TForm_SaveToMb::AdvTb1Click() {
   const bool saved = RunHandler(
       [this, &document, &gone] {
         TemplateStore store(window_.Connection());
-        platform::Transaction transaction(window_.Connection());
         if (stored_) {
           // The template this opening stored: another workstation may have deleted it meanwhile.
+          platform::Transaction transaction(window_.Connection());
           gone = window_.Connection().Execute(
                      "UPDATE KV_Templet SET TempletName = :name, HoldOperator = :holder WHERE TempletNo = :number",
                      {{":name", Edit2->text().trimmed()}, {":holder", ComboBox1->currentText().trimmed()},
                       {":number", Edit1->text()}}) == 0;
           if (gone) return;
-        } else {
-          store.Insert(Edit1->text(), Edit2->text().trimmed(), SelectedMedType, ComboBox1->currentText().trimmed(),
-                       window_.OperatorName().trimmed(), WorkstationNow());
+          store.SetNote(Edit1->text(), document);
+          transaction.Commit();
+          return;
         }
-        store.SetNote(Edit1->text(), document);
-        transaction.Commit();
+        // A new template takes its number as it is written: the number shown since the dialog opened may have
+        // gone to another workstation's template meanwhile.
+        Edit1->setText(store.AddWithNote(Edit2->text().trimmed(), SelectedMedType, ComboBox1->currentText().trimmed(),
+                                         window_.OperatorName().trimmed(), WorkstationNow(), document));
       },
       this);
   if (!saved) return;
   if (gone) {
-    // Nothing was written; the next 保存 stores the copy as a new template under the same number.
+    // Nothing was written; the next 保存 stores the copy as a new template under a number free then.
     stored_ = false;
     platform::ShowMessage("此模板已被其他用户删除，未保存！", platform::kHintTitle,
                           platform::MB_OK | platform::MB_ICONWARNING, this);

@@ -1,6 +1,7 @@
 #include "main/workstation/TemplateStore.h"
 
 #include "main/workstation/OwnerScope.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 
 namespace velmora {
@@ -50,13 +51,40 @@ int TemplateStore::Rename(const QString& number, const QString& name, const QStr
                       {{":name", name}, {":type", type}, {":number", number}});
 }
 
-void TemplateStore::Insert(const QString& number, const QString& name, const QString& type, const QString& holder,
-                           const QString& creator, const QDateTime& moment) {
-  connection_.Execute(
+namespace {
+
+void InsertTemplateRow(platform::Connection& connection, const QString& number, const QString& name,
+                       const QString& type, const QString& holder, const QString& creator, const QDateTime& moment,
+                       const QString& note) {
+  connection.Execute(
       "INSERT INTO KV_Templet (TempletNo, TempletName, TempletType, TempletNote, Operator, HoldOperator, "
       "CreateDate) VALUES (:number, :name, :type, :note, :operator, :holder, :created)",
-      {{":number", number}, {":name", name}, {":type", type}, {":note", kNoContent}, {":operator", creator},
+      {{":number", number}, {":name", name}, {":type", type}, {":note", note}, {":operator", creator},
        {":holder", holder}, {":created", ClockDateTimeText(moment)}});
+}
+
+}  // namespace
+
+void TemplateStore::Insert(const QString& number, const QString& name, const QString& type, const QString& holder,
+                           const QString& creator, const QDateTime& moment) {
+  InsertTemplateRow(connection_, number, name, type, holder, creator, moment, kNoContent);
+}
+
+QString TemplateStore::AddWithNote(const QString& name, const QString& type, const QString& holder,
+                                   const QString& creator, const QDateTime& moment, const QString& note) {
+  // The number is looked for as the row is written. Two workstations writing in the same instant both find it
+  // free; the table's unique number then refuses the second, which takes the next free one. The document goes
+  // in with the row, so no later statement by number can reach a row of someone else.
+  constexpr int kTries = 3;
+  for (int attempt = 1;; ++attempt) {
+    const QString number = FreeClockRowNumber(connection_, "KV_Templet", "TempletNo", moment);
+    try {
+      InsertTemplateRow(connection_, number, name, type, holder, creator, moment, note);
+      return number;
+    } catch (const platform::DbError&) {
+      if (attempt >= kTries || connection_.InTransaction() || !Row(number).found) throw;
+    }
+  }
 }
 
 QString TemplateStore::Create(const QString& name, const QString& type, const QString& holder,

@@ -38,9 +38,14 @@ class TemplateStore {
   // Returns its number.
   QString Create(const QString& name, const QString& type, const QString& holder, const QString& creator,
                  const QDateTime& moment);
-  // Inserts a template under a number chosen beforehand (the save-as-template dialog).
+  // Inserts a template with the note "无内容" under a number chosen beforehand.
   void Insert(const QString& number, const QString& name, const QString& type, const QString& holder,
               const QString& creator, const QDateTime& moment);
+  // A new template holding `note`, under the first number from `moment` on that no template has as it is written
+  // (the save-as-template dialog): a number another workstation took meanwhile is passed over, never written
+  // into. Returns its number.
+  QString AddWithNote(const QString& name, const QString& type, const QString& holder, const QString& creator,
+                      const QDateTime& moment, const QString& note);
 
   // Record types: their names (trimmed, in the table's order), and the initial page of one.
   QStringList RecordTypeNames();

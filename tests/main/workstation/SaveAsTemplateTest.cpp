@@ -115,6 +115,40 @@ TEST_P(SaveAsTemplateTest, ABlankNameIsRefusedAndASecondSaveIntoADeletedTemplate
   EXPECT_NE(Text("SELECT TempletNote FROM KV_Templet"), "无内容");  // the copy, not the placeholder text
 }
 
+// Another workstation stores a template under the number this dialog showed when it opened (both opened in the
+// same second): this 保存 takes the next free number and says so in the number field; the other template keeps
+// its document. Also on a database whose template numbers are not kept unique.
+TEST_P(SaveAsTemplateTest, ATemplateStoredElsewhereUnderTheShownNumberIsNeitherHitNorOverwritten) {
+  for (const bool uniqueNumbers : {true, false}) {
+    SCOPED_TRACE(uniqueNumbers ? "unique numbers" : "numbers not kept unique");
+    Db().Execute("DELETE FROM KV_Templet");
+    ws_->Messages().Clear();
+    QString shown;
+    OnForm("Form_SaveToMb", [&](QDialog& dialog) {
+      auto& form = static_cast<TForm_SaveToMb&>(dialog);
+      // (after the login, which makes the numbers unique again where the rows allow it)
+      if (!uniqueNumbers) Db().Execute("DROP INDEX IF EXISTS KV_Templet_u1");
+      shown = form.Edit1->text();
+      AddTemplate(shown, "别处的模板", "全院", "别处的内容");  // saved at the other workstation meanwhile
+      form.ComboBox1->setCurrentText("全院");
+      QTest::keyClicks(form.Edit2, "mine");
+      form.AdvTb1->trigger();
+      EXPECT_EQ(Messages().last(), "保存成功！") << Messages().join("|").toStdString();
+      EXPECT_NE(form.Edit1->text(), shown);
+      EXPECT_EQ(Text("SELECT TempletName FROM KV_Templet WHERE TempletNo = :n", {{":n", form.Edit1->text()}}), "mine");
+    });
+    WithMainWindow([&](TForm_Zck& window) {
+      OpenRecord(window);
+      window.ToolButton("存为模板")->trigger();
+    });
+    EXPECT_EQ(shown, "20240305090708");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM KV_Templet"), 2);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM KV_Templet WHERE TempletNo = '20240305090708'"), 1);
+    EXPECT_EQ(Text("SELECT TempletNote FROM KV_Templet WHERE TempletName = '别处的模板'"), "别处的内容");
+    EXPECT_NE(Text("SELECT TempletNote FROM KV_Templet WHERE TempletName = 'mine'"), "无内容");
+  }
+}
+
 TEST_P(SaveAsTemplateTest, ASaveTheDatabaseRefusesSaysSoAndKeepsTheStoredTemplates) {
   AddTemplate("20240101000001", "旧模板", "全院", "旧内容");
   test::InstallRefusingTrigger(Db(), GetParam(), "refuse_template", "INSERT", "KV_Templet", "磁盘已满");

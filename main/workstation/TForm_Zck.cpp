@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QFile>
 #include <QHBoxLayout>
@@ -108,6 +109,8 @@ TForm_Zck::TForm_Zck(TForm_LongIn& login, QWidget* parent) : QDialog(parent), lo
   ConnectReferenceDocuments();
   FormCreate();
   for (const CommandInstaller& install : CommandInstallers()) install(*this);
+  // The main window has no default button: a button runs when it is clicked, or by Enter while it has the focus.
+  for (QPushButton* button : findChildren<QPushButton*>()) button->setAutoDefault(false);
 }
 
 TForm_Zck::~TForm_Zck() {
@@ -633,6 +636,16 @@ void TForm_Zck::ParameterBarClick() { ApplyWorkAreaLayout(); }
 void TForm_Zck::closeEvent(QCloseEvent* event) {
   if (exiting_) QDialog::closeEvent(event);
   else event->ignore();  // only 关闭程序 ends the program
+}
+
+void TForm_Zck::keyPressEvent(QKeyEvent* event) {
+  // An Enter that no field took runs nothing (a dialog would press its default button); the search box runs its
+  // search itself.
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
 }
 
 void TForm_Zck::reject() {

@@ -232,6 +232,7 @@ class TForm_Zck : public QDialog, public WorkingContext {
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void reject() override;
 
  private:

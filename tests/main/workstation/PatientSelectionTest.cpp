@@ -254,6 +254,32 @@ TEST_P(PatientSelectionTest, TheSearchSelectsANodeWithoutChangingThePatient) {
   });
 }
 
+// The main window has no default button: Enter in a field that does not take it (the tree, the condition box)
+// runs nothing, and Enter in the search box runs the search once.
+TEST_P(PatientSelectionTest, EnterRunsTheSearchOnlyFromTheSearchBox) {
+  WithDepartmentView([&](TForm_Zck& window) {
+    QTreeWidgetItem* patient = test::OpenPatient(PatientNode(window, "0002"));
+    ASSERT_NE(patient, nullptr);
+    ASSERT_GT(patient->childCount(), 0);
+    window.TreeView1->setCurrentItem(patient->child(0));
+    window.Adv2->setCurrentIndex(1);  // the page "定位" shown, its buttons with it
+    for (QWidget* field : std::initializer_list<QWidget*>{window.TreeView1, window.ComboBox1}) {
+      SCOPED_TRACE(field->objectName().toStdString());
+      field->setFocus();
+      QTest::keyClick(field, Qt::Key_Return);
+      EXPECT_TRUE(patient->isExpanded());  // 定位 would have collapsed the tree
+      EXPECT_EQ(window.TreeView1->currentItem(), patient->child(0));
+    }
+    window.ComboBox1->setCurrentText("床号");
+    test::TypeText(window.Edit53, "7");
+    const quint64 before = platform::Connection::StatementsRun();
+    QTest::keyClick(window.Edit53, Qt::Key_Return);
+    EXPECT_EQ(platform::Connection::StatementsRun() - before, 1u);  // the bed's one look-up
+    ASSERT_NE(window.TreeView1->currentItem(), nullptr);
+    EXPECT_EQ(window.TreeView1->currentItem()->text(0), "0003：空格_7");
+  });
+}
+
 TEST_P(PatientSelectionTest, LaboratoryResultsOfThePatientAreShown) {
   const QString labFile = QDir(QString::fromStdString(platform::DataFolder())).filePath("lis.db");
   QFile::remove(labFile);

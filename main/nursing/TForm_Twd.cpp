@@ -227,8 +227,12 @@ bool TForm_Twd::FormShow() {
 
 bool TForm_Twd::FindWeeks() {
   std::optional<int> greatest;
-  if (!RunHandler([&] { greatest = TwdChartData(main_.Connection(), Edit1->text()).GreatestTag(); }, this))
-    greatest.reset();
+  if (!RunHandler([&] { greatest = TwdChartData(main_.Connection(), Edit1->text()).GreatestTag(); }, this)) {
+    // The readings could not be read: the database's message was shown; there may well be data.
+    Panel1->hide();
+    reject();
+    return false;
+  }
   if (!greatest) {
     Panel1->hide();
     ShowHint("没有体温数据!", this);
@@ -263,8 +267,11 @@ void TForm_Twd::DrawWeek() {
   if (week < 1) return;
   ChartWeek values;
   if (!RunHandler([&] { values = TwdChartData(main_.Connection(), Edit1->text()).LoadWeek(week, Edit7->text()); },
-                  this))
+                  this)) {
+    // The chart still shows the week it showed: so does the list.
+    if (shownWeek_ >= 1) ComboBox1->setCurrentText(QString::number(shownWeek_));
     return;
+  }
   {
     platform::DeviceContext dc(chart_);
     TwdChartPainter painter(dc);

@@ -6,6 +6,7 @@
 
 #include "main/nursing/NursingSupport.h"
 #include "main/nursing/TwdTimeComputation.h"
+#include "main/workstation/GridCells.h"
 #include "platform/db/Query.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/text/Cp936.h"
@@ -34,9 +35,11 @@ QString Numeral(int n) {
   return (tens == 1 ? QString() : Digit(tens)) + "十" + (ones ? Digit(ones) : QString());
 }
 
+bool KeyboardDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
 // A part of exactly two digits, or -1.
 int TwoDigits(const QString& part) {
-  if (part.size() != 2 || !part[0].isDigit() || !part[1].isDigit()) return -1;
+  if (part.size() != 2 || !KeyboardDigit(part[0]) || !KeyboardDigit(part[1])) return -1;
   return part.toInt();
 }
 }  // namespace
@@ -47,7 +50,8 @@ int PulseY(double perMinute) { return kBaseLine - RoundHalfEven(perMinute * 3.25
 int WeekCount(int greatestTag) { return RoundHalfEven(greatestTag / 42.0 + 0.5); }
 
 QString EventTimeInChinese(const QString& eventTime) {
-  QString text = eventTime.trimmed();
+  // A time the input method committed in full-width characters ("１０：３０") is the time typed on the keyboard.
+  QString text = AsKeyboardText(eventTime).trimmed();
   text.replace(':', '.');
   const QString hourPart = text.mid(0, 2);
   const QString minutePart = text.mid(3, 2);

@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QDate>
 #include <gtest/gtest.h>
+#include <tuple>
 
 #include "main/nursing/TForm_Twd.h"
 #include "main/nursing/TwdChart.h"
@@ -37,6 +38,7 @@ QRgb At(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFF
 bool Reddish(QRgb c) { return qRed(c) > 150 && qGreen(c) < 120 && qBlue(c) < 120; }
 bool Bluish(QRgb c) { return qBlue(c) > 150 && qRed(c) < 120 && qGreen(c) < 120; }
 bool Dark(QRgb c) { return qRed(c) < 140 && qGreen(c) < 140 && qBlue(c) < 140; }
+bool Inked(QRgb c) { return (c & 0xFFFFFF) != 0xFFFFFF; }
 // Whether any pixel of the box (left, top, width, height) passes the test: for anti-aliased text and edges.
 bool Any(const QImage& image, int left, int top, int width, int height, bool (*test)(QRgb)) {
   for (int y = top; y < top + height; ++y)
@@ -72,7 +74,9 @@ TEST(TwdScales, WeeksListedForTheGreatestTag) {
 TEST(TwdScales, EventTimesInChineseNumerals) {
   const std::pair<const char*, const char*> cases[] = {
       {"10:30", "十时三十分"}, {"08:05", "八时零五分"}, {"24:00", "二十四时零分"}, {"00:59", "零时五十九分"},
-      {"13:10", "十三时十分"}, {" 21:47 ", "二十一时四十七分"}, {"5:30", "5.时0分"}, {"25:61", "25时61分"}};
+      {"13:10", "十三时十分"}, {" 21:47 ", "二十一时四十七分"}, {"5:30", "5.时0分"}, {"25:61", "25时61分"},
+      // committed by the input method in full-width characters: the time typed
+      {"１０：３０", "十时三十分"}, {"０８:０５", "八时零五分"}};
   for (const auto& [typed, chinese] : cases) EXPECT_EQ(twd::EventTimeInChinese(typed), QString(chinese)) << typed;
 }
 
@@ -408,6 +412,85 @@ TEST_P(TwdWindowTest, BlankPagePrintsAnEmptyChartWithTheBlankHeading) {
   EXPECT_EQ(form.ShownWeek(), 0);
   EXPECT_EQ(At(form.Chart(), twd::ReadingX(1, 1), 495), White());  // no reading
   EXPECT_EQ(At(form.Chart(), 163, 300), Red());                     // the frame is there
+}
+
+// Readings that cannot be read (the database refuses the statement) are not reported as no readings: the
+// database's message alone is shown and the window closes without a chart.
+TEST_P(TwdWindowTest, ReadingsTheDatabaseCannotReadAreNotReportedAsNone) {
+  AddTaggedReading(1);
+  fx_->Db().Execute("ALTER TABLE ZUZ_TWD RENAME TO ZUZ_TWD_away");
+  TForm_Twd form(fx_->Window());
+  EXPECT_FALSE(form.FormShow());
+  EXPECT_EQ(fx_->MessageTexts().size(), 1) << fx_->MessageTexts().join("|").toStdString();
+  EXPECT_FALSE(fx_->MessageTexts().contains("没有体温数据!"));
+  EXPECT_FALSE(form.Panel1->isVisibleTo(&form));
+  fx_->Db().Execute("ALTER TABLE ZUZ_TWD_away RENAME TO ZUZ_TWD");
+
+  // Another week chosen while the readings cannot be read: the chart and the list keep the week shown.
+  AddTaggedReading(43);
+  fx_->Workstation().Messages().Clear();
+  TForm_Twd shown(fx_->Window());
+  ASSERT_TRUE(shown.FormShow());
+  const QImage before = shown.Chart();
+  fx_->Db().Execute("ALTER TABLE ZUZ_TWD RENAME TO ZUZ_TWD_away");
+  shown.ComboBox1->setCurrentIndex(1);
+  shown.ComboBox1Change();
+  EXPECT_EQ(fx_->MessageTexts().size(), 1);
+  EXPECT_EQ(shown.ShownWeek(), 1);
+  EXPECT_EQ(shown.ComboBox1->currentText(), "1");
+  EXPECT_EQ(shown.Chart(), before);
+  fx_->Db().Execute("ALTER TABLE ZUZ_TWD_away RENAME TO ZUZ_TWD");
+}
+
+// Week 5 of an admission of 2024-03-01 runs from 03-29 to 04-04, as stored: a reading without temperature is left
+// out of the temperature curve, the per-day values stand under their own dates across the month's end, and
+// quotes and percent signs in them are written as stored.
+TEST_P(TwdWindowTest, AWeekAcrossAMonthsEndFromTheStoredReadings) {
+  auto add = [&](int tag, const QVariant& kb, const char* site, const QVariant& mb) {
+    fx_->Db().Execute("INSERT INTO ZUZ_TWD (PatId, Clrq, Htime, kb, cllx, mb, tag) VALUES (:id, :date, :htime, :kb, "
+                      ":site, :mb, :tag)",
+                      {{":id", admission_.patId},
+                       {":date", QDate(2024, 3, 1).addDays((tag - 1) / 6).toString("yyyy-MM-dd")},
+                       {":htime", 4 * ((tag - 1) % 6 + 1)},
+                       {":kb", kb},
+                       {":site", site},
+                       {":mb", mb},
+                       {":tag", tag}});
+  };
+  add(1, 36.5, "口表", QVariant());             // day 1, so that the tags count from 03-01
+  add(169, 37.0, "口表", 80);                   // 03-29 02:00: week 5, slot 1
+  add(187, QVariant(QMetaType::fromType<double>()), "口表", 90);  // 04-01 02:00, no temperature
+  add(193, 38.0, "腋表", 100);                  // 04-02 02:00: slot 25
+  for (const auto& [date, column, value] : {std::tuple{"2024-03-31", "xyam", "120/80"},
+                                            std::tuple{"2024-04-01", "tz", "50%'"}})
+    fx_->Db().Execute(QString("INSERT INTO ZUZ_TWDclz (PatId, Clrq, %1) VALUES (:id, :date, :value)").arg(column),
+                      {{":id", admission_.patId}, {":date", date}, {":value", value}});
+  TForm_Twd form(fx_->Window());
+  ASSERT_TRUE(form.FormShow());
+  ASSERT_EQ(form.ComboBox1->count(), 5);
+  form.ComboBox1->setCurrentIndex(4);
+  form.ComboBox1Change();
+  ASSERT_EQ(form.ShownWeek(), 5);
+  const QImage& chart = form.Chart();
+  const int x1 = twd::ReadingX(169, 5), x2 = twd::ReadingX(187, 5), x3 = twd::ReadingX(193, 5);
+  ASSERT_EQ(x1, 169);
+  ASSERT_EQ(x3, 481);
+  EXPECT_TRUE(Any(chart, x1 - 4, 460, 1, 7, Dark));  // 37.0 oral: the black dot's edge under the pulse dot of 80
+  EXPECT_EQ(At(chart, x3 - 3, 398 - 3), Blue());     // 38.0 axillary: the blue cross
+  EXPECT_EQ(At(chart, x2, twd::PulseY(90)), Red());  // the pulse of the reading without temperature
+  // The temperature curve runs straight from slot 1 to slot 25; nothing blue at the reading without temperature
+  // but that line.
+  const int midX = (x1 + x3) / 2, midY = (463 + 398) / 2;
+  EXPECT_TRUE(Any(chart, midX - 1, midY - 3, 3, 7, Bluish));
+  EXPECT_FALSE(Any(chart, x2 - 3, 600, 7, 120, Bluish));
+  // The per-day values under 03-31 (day 3) and 04-01 (day 4) only.
+  EXPECT_TRUE(Any(chart, 87 + 78 * 3, 751, 30, 9, Dark));
+  EXPECT_TRUE(Any(chart, 98 + 78 * 4, 884, 24, 12, Inked));  // small grey text
+  for (int d : {1, 2, 4, 5, 6, 7}) EXPECT_FALSE(Any(chart, 87 + 78 * d + 2, 751, 28, 9, Inked)) << d;
+  for (int d : {1, 2, 3, 5, 6, 7}) EXPECT_FALSE(Any(chart, 98 + 78 * d + 2, 884, 22, 12, Inked)) << d;
+  const DayColumn third = DayColumnOf(TwdChartData(fx_->Db(), admission_.patId).LoadWeek(5, admission_.inDate), 3);
+  EXPECT_EQ(third.date, QDate(2024, 3, 31));
+  EXPECT_EQ(third.dayInHospital, 31);
 }
 
 TEST_P(TwdWindowTest, DataPagePrintButtonOpensTheChartWindow) {

@@ -38,6 +38,8 @@ QRgb At(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFF
 bool Reddish(QRgb c) { return qRed(c) > 150 && qGreen(c) < 120 && qBlue(c) < 120; }
 bool Bluish(QRgb c) { return qBlue(c) > 150 && qRed(c) < 120 && qGreen(c) < 120; }
 bool Dark(QRgb c) { return qRed(c) < 140 && qGreen(c) < 140 && qBlue(c) < 140; }
+// Red, or the pink of small red text and thin red rings.
+bool Reddened(QRgb c) { return qRed(c) > qGreen(c) + 40 && qRed(c) > qBlue(c) + 40; }
 bool Inked(QRgb c) { return (c & 0xFFFFFF) != 0xFFFFFF; }
 // Whether any pixel of the box (left, top, width, height) passes the test: for anti-aliased text and edges.
 bool Any(const QImage& image, int left, int top, int width, int height, bool (*test)(QRgb)) {
@@ -193,6 +195,49 @@ TEST_F(TwdPaintTest, HighPulseGetsAnArrowAndEventsAreWrittenVertically) {
   EXPECT_TRUE(Any(image_, x - 5, 141, 9, 9, Reddish));           // 入
   EXPECT_TRUE(Any(image_, x - 5, 128 + 13 * 4, 9, 9, Reddish));  // 十 of 十时三十分 below 入院│
   EXPECT_FALSE(Any(image_, x - 3, 128 + 13 * 9 + 2, 7, 9, Reddish));  // nothing after 分
+}
+
+// Physical cooling: dotted red lines from the temperature down to the cooled value and a red ring there;
+// respiration alternates between the upper and the lower half of its row; events of neighbouring slots stand in
+// neighbouring columns.
+TEST_F(TwdPaintTest, CoolingRespirationAndNeighbouringEvents) {
+  ChartWeek week;
+  WeekReading first = Reading(1, 38.5, "口表");
+  first.wljw = 37.5;
+  first.hx = "20";
+  WeekReading second = Reading(2, 37.0, "口表");
+  second.hx = "18";
+  WeekReading third = Reading(3, 37.0, "口表");
+  third.event = "入院";
+  third.eventtime = "08:00";
+  WeekReading fourth = Reading(4, 37.0, "口表");
+  fourth.event = "手术";
+  fourth.eventtime = "09:00";
+  week.readings = {first, second, third, fourth};
+  Draw(week);
+  const int x1 = twd::ReadingX(1, 1), x2 = twd::ReadingX(2, 1), x3 = twd::ReadingX(3, 1), x4 = twd::ReadingX(4, 1);
+  ASSERT_EQ(twd::TemperatureY(38.5), 365);
+  ASSERT_EQ(twd::TemperatureY(37.5), 431);
+  // The ring of the cooled value: white centre 7 px across, red around it.
+  EXPECT_EQ(At(image_, x1, 431), White());
+  EXPECT_TRUE(Any(image_, x1 + 3, 429, 3, 5, Reddened));
+  // The dotted lines between 365 and 431, at x - 1, x and x + 1: red dots with gaps.
+  int red = 0, other = 0;
+  for (int y = 375; y < 421; ++y) (Reddish(At(image_, x1 - 1, y)) ? red : other) += 1;
+  EXPECT_GT(red, 5);
+  EXPECT_GT(other, 5);
+  EXPECT_TRUE(Any(image_, x1 + 1, 375, 1, 46, Reddish));
+  // Respiration: the first reading in the upper half of the row, the second in the lower half (the boxes keep
+  // clear of the red day line at x 163).
+  EXPECT_TRUE(Any(image_, x1 - 3, 724, 9, 10, Reddened));
+  EXPECT_FALSE(Any(image_, x1 - 3, 736, 9, 10, Reddened));
+  EXPECT_TRUE(Any(image_, x2 - 5, 735, 10, 10, Reddened));
+  EXPECT_FALSE(Any(image_, x2 - 5, 724, 10, 10, Reddened));
+  // The two events, each in its own column from y 141 down.
+  EXPECT_TRUE(Any(image_, x3 - 5, 141, 9, 9, Reddened));
+  EXPECT_TRUE(Any(image_, x4 - 5, 141, 9, 9, Reddened));
+  EXPECT_FALSE(Any(image_, x3 + 5, 141, 2, 60, Reddened));  // the columns do not run into each other
+  EXPECT_EQ(x4 - x3, 13);
 }
 
 TEST_F(TwdPaintTest, DailyRowsCarryDayNumbersDatesAndValues) {

@@ -10,6 +10,10 @@
 #include <QPalette>
 #include <QTableView>
 #include <QToolButton>
+#include <QTest>
+#include <QCoreApplication>
+#include <QImage>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "main/nursing/TForm_WorkSpeed.h"
@@ -293,6 +297,52 @@ TEST_P(WorkSpeedTest, FindSelectsTheNextCellHoldingTheText) {
   ASSERT_TRUE(form.FindNext("王五"));
   EXPECT_GT(form.DBGridEh1->currentIndex().row(), first);
   EXPECT_FALSE(form.FindNext("不存在的内容"));
+}
+
+// As the user sees it: title clicks with the mouse sort and mark the column, overdue rows are painted on the
+// tooltip colour and the others on the grid's own; a query the database refuses says so and leaves the grid empty.
+TEST_P(WorkSpeedTest, ClickedTitlesPaintedRowsAndARefusedQuery) {
+  TForm_WorkSpeed form(fx_->Db());
+  form.FormShow();
+  form.setWindowState(Qt::WindowNoState);
+  form.resize(900, 500);
+  form.show();
+  QCoreApplication::processEvents();
+  QHeaderView* titles = form.DBGridEh1->horizontalHeader();
+  const int type = ColumnOf(form, "病历类型");
+  ASSERT_GE(type, 0);
+  const QPoint title(titles->sectionViewportPosition(type) + titles->sectionSize(type) / 2, titles->height() / 2);
+  QTest::mouseClick(titles->viewport(), Qt::LeftButton, Qt::NoModifier, title);
+  QStringList expected = GridColumn(form, "病历类型");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(GridColumn(form, "病历类型"), expected);
+  EXPECT_EQ(titles->sortIndicatorSection(), type);
+  EXPECT_EQ(titles->sortIndicatorOrder(), Qt::AscendingOrder);
+  QTest::mouseClick(titles->viewport(), Qt::LeftButton, Qt::NoModifier, title);
+  std::reverse(expected.begin(), expected.end());
+  EXPECT_EQ(GridColumn(form, "病历类型"), expected);
+  EXPECT_EQ(titles->sortIndicatorOrder(), Qt::DescendingOrder);
+
+  form.DBGridEh1->clearSelection();
+  form.DBGridEh1->setCurrentIndex(QModelIndex());
+  QCoreApplication::processEvents();
+  const QImage shot = form.DBGridEh1->viewport()->grab().toImage();
+  const QColor tooltip = QGuiApplication::palette().color(QPalette::ToolTipBase);
+  const QStringList overdue = GridColumn(form, "是否超时");
+  QAbstractItemModel* model = form.DBGridEh1->model();
+  for (int r = 0; r < model->rowCount(); ++r) {
+    const QRect cell = form.DBGridEh1->visualRect(model->index(r, type));
+    const QColor painted = shot.pixelColor(cell.right() - 2, cell.center().y());  // beside the text
+    if (overdue[r] == "是") EXPECT_EQ(painted, tooltip) << r;
+    else EXPECT_NE(painted, tooltip) << r;
+  }
+
+  fx_->Db().Execute("DROP VIEW KV_WorkSpeed");
+  fx_->Workstation().Messages().Clear();
+  TypeText(form.Edit1, "张医生");
+  QTest::mouseClick(form.ToolButton1, Qt::LeftButton);
+  EXPECT_EQ(fx_->MessageTexts().size(), 1);
+  EXPECT_EQ(model->rowCount(), 0);
 }
 
 TEST_P(WorkSpeedTest, TheMainWindowsCommandOpensTheList) {

@@ -172,6 +172,57 @@ TEST_P(CodePickerTest, DiseaseRowsCanBeRemovedFromTheListAfterConfirmation) {
   EXPECT_EQ(fx_->MessageTexts(), QStringList({"删除记录吗？", "删除记录吗？"}));
 }
 
+// After a row is removed from the list, a pick writes the row the list shows as current.
+TEST_P(CodePickerTest, APickAfterARemovedRowWritesTheRowShown) {
+  fx_->Messages().QueueAnswer(platform::IDOK);
+  QString shownName, shownCode;
+  AskFromField(43, "感", [&](CodePicker& picker) {
+    ASSERT_EQ(picker.ShownRowCount(), 2);
+    QAbstractItemModel* list = picker.DBGrid1->model();
+    picker.DBGrid1->setCurrentIndex(list->index(0, 1));
+    QTest::keyClick(picker.DBGrid1, Qt::Key_Delete, Qt::ControlModifier);
+    ASSERT_EQ(picker.ShownRowCount(), 1);
+    picker.DBGrid1->setCurrentIndex(list->index(0, 1));
+    for (int c = 0; c < list->columnCount(); ++c) {
+      const QString title = list->headerData(c, Qt::Horizontal).toString();
+      if (title == "疾病名称") shownName = list->index(0, c).data().toString();
+      if (title == "ICD") shownCode = list->index(0, c).data().toString();
+    }
+    QTest::keyClick(picker.Edit1, Qt::Key_Return);
+  });
+  EXPECT_EQ(shownName, "流行性感冒");
+  EXPECT_EQ(Form_Basy->EditField(43)->text(), shownName);
+  EXPECT_EQ(Form_Basy->EditField(44)->text(), "J11.1");
+  EXPECT_EQ(fx_->Db().Scalar("SELECT COUNT(*) FROM KV_Jbbm").toInt(), 3);
+}
+
+// A row removed at another workstation meanwhile, then removed here: nothing is said to be removed that was not.
+TEST_P(CodePickerTest, RemovingARowGoneMeanwhileSaysSo) {
+  fx_->Messages().QueueAnswer(platform::IDOK);
+  AskFromField(43, "高血压", [&](CodePicker& picker) {
+    ASSERT_EQ(picker.ShownRowCount(), 1);
+    fx_->Db().Execute("DELETE FROM KV_Jbbm WHERE ICD = 'I10'");
+    picker.DBGrid1->setCurrentIndex(picker.DBGrid1->model()->index(0, 1));
+    QTest::keyClick(picker.DBGrid1, Qt::Key_Delete, Qt::ControlModifier);
+  });
+  ASSERT_EQ(fx_->MessageTexts().size(), 2) << fx_->MessageTexts().join("|").toStdString();
+  EXPECT_TRUE(fx_->MessageTexts()[1].contains("已被其他用户更改或删除")) << fx_->MessageTexts()[1].toStdString();
+}
+
+// Every cell of the disease list opened and left without typing changes no stored row (Enter in the list picks,
+// as any character key there does).
+TEST_P(CodePickerTest, OpeningAndLeavingEveryCellOfTheDiseaseListChangesNothing) {
+  const QString sql = "SELECT ICD, 拼音码, 自定义码, 疾病名称, 编号 FROM KV_Jbbm ORDER BY ICD";
+  const std::string before = test::StoredRows(fx_->Db(), sql).join("\n").toStdString();
+  AskFromField(43, "性", [&](CodePicker& picker) {
+    picker.show();
+    ASSERT_EQ(picker.ShownRowCount(), 3);
+    EXPECT_GE(test::OpenAndLeaveEveryCell(picker.DBGrid1, test::CellVisit::F2ThenEnter), 12);
+  });
+  EXPECT_EQ(test::StoredRows(fx_->Db(), sql).join("\n").toStdString(), before);
+  EXPECT_TRUE(fx_->MessageTexts().isEmpty()) << fx_->MessageTexts().join("|").toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, CodePickerTest, ::testing::Values(DbKind::SQLite, DbKind::PostgreSQL),
                          [](const auto& info) { return test::EngineName(info.param); });
 

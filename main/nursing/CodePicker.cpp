@@ -31,6 +31,8 @@ class DictionaryFilter : public QSortFilterProxyModel {
   using QSortFilterProxyModel::QSortFilterProxyModel;
   void SetSearch(std::vector<int> columns, QString text, bool on) {
     columns_ = std::move(columns);
+    // Letters and digits the input method committed in full-width form ("Ｉ１０") also find what they stand for.
+    keyboardText_ = AsKeyboardText(text);
     text_ = std::move(text);
     on_ = on;
     invalidateFilter();
@@ -41,8 +43,8 @@ class DictionaryFilter : public QSortFilterProxyModel {
     if (!on_) return true;
     for (int column : columns_) {
       if (column < 0) continue;
-      if (sourceModel()->index(sourceRow, column, parent).data(Qt::EditRole).toString().contains(text_))
-        return true;
+      const QString value = sourceModel()->index(sourceRow, column, parent).data(Qt::EditRole).toString();
+      if (value.contains(text_) || value.contains(keyboardText_)) return true;
     }
     return false;
   }
@@ -50,6 +52,7 @@ class DictionaryFilter : public QSortFilterProxyModel {
  private:
   std::vector<int> columns_;
   QString text_;
+  QString keyboardText_;
   bool on_ = false;
 };
 

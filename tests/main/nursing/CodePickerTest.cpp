@@ -70,6 +70,23 @@ TEST_P(CodePickerTest, DiagnosisFieldOpensTheDiseasePickerFilteredByItsText) {
   EXPECT_EQ(Form_Basy->EditField(44)->text(), "J11.1");
 }
 
+// The list is searched by code, pinyin code, custom code and name; letters and digits the input method committed
+// in full-width form find what they stand for.
+TEST_P(CodePickerTest, SearchByCodePinyinCustomCodeAndNameAlsoInFullWidth) {
+  const struct {
+    const char* typed;
+    int rows;
+  } cases[] = {{"J", 2},  {"I10", 1}, {"Ｉ１０", 1}, {"lx", 1}, {"ｇｍ", 2}, {"A0", 2}, {"Ａ０２", 1},
+               {"阑尾", 1}, {"'", 0},   {"感冒'", 0}};
+  AskFromField(43, "高", [&](CodePicker& picker) {
+    for (const auto& c : cases) {
+      picker.Edit1->clear();
+      test::TypeText(picker.Edit1, c.typed);
+      EXPECT_EQ(picker.ShownRowCount(), c.rows) << c.typed;
+    }
+  });
+}
+
 TEST_P(CodePickerTest, SearchTextIsMatchedLiterallyAndBlanksShowEverything) {
   AskFromField(45, "%_", [&](CodePicker& picker) {
     EXPECT_EQ(picker.ShownRowCount(), 1);  // only the custom code that holds "%_"

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QPalette>
 
+#include "main/workstation/GridCells.h"
 #include "platform/db/Query.h"
 
 namespace velmora {
@@ -35,8 +36,12 @@ const QStringList& WorkSpeedFilters() {
 std::optional<WorkSpeedParameters> WorkSpeedParametersFor(const QString& filter, const QString& value) {
   const QString trimmed = value.trimmed();
   if (trimmed.isEmpty()) return WorkSpeedParameters{};
-  for (const FilterKind& kind : kFilterKinds)
-    if (filter == QString::fromUtf8(kind.name)) return WorkSpeedParameters{QString::fromLatin1(kind.lx), trimmed};
+  for (const FilterKind& kind : kFilterKinds) {
+    if (filter != QString::fromUtf8(kind.name)) continue;
+    // An in-patient number the input method committed in full-width digits is the number typed.
+    const bool number = QString::fromLatin1(kind.lx) == "4";
+    return WorkSpeedParameters{QString::fromLatin1(kind.lx), number ? AsKeyboardText(trimmed).trimmed() : trimmed};
+  }
   return std::nullopt;
 }
 

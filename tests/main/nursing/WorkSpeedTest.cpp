@@ -188,6 +188,18 @@ TEST_P(WorkSpeedTest, FormShowListsEverythingAndAQueryRunsTheChosenFilter) {
   EXPECT_EQ(form.LastParameters(), (WorkSpeedParameters{"3", "内科"}));
   EXPECT_EQ(GridColumn(form, "住院号"), QStringList({"1001", "1001"}));
 
+  // An in-patient number committed by the input method in full-width digits finds that patient.
+  form.ComboBox1->setCurrentText("住院号");
+  form.Edit1->clear();
+  TypeText(form.Edit1, "１００２");
+  form.ToolButton1->click();
+  EXPECT_EQ(form.LastParameters(), (WorkSpeedParameters{"4", "1002"}));
+  EXPECT_EQ(GridColumn(form, "住院号"), QStringList({"1002", "1002", "1002"}));
+  form.ComboBox1->setCurrentText("住院科室");
+  form.Edit1->clear();
+  TypeText(form.Edit1, "内科");
+  form.ToolButton1->click();
+
   // A filter name outside the list runs nothing: the grid keeps its rows.
   form.ComboBox1->setEditText("床号");
   form.ToolButton1->click();

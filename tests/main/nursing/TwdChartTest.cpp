@@ -240,6 +240,34 @@ TEST_F(TwdPaintTest, CoolingRespirationAndNeighbouringEvents) {
   EXPECT_EQ(x4 - x3, 13);
 }
 
+// Drawing another week leaves nothing of the week before, also where the last slot's marks reach past the
+// frame's right edge (the arrow of a high pulse) or above the plot (a pulse of 200).
+TEST_F(TwdPaintTest, TheNextWeekLeavesNothingOfTheWeekBefore) {
+  ChartWeek first;
+  WeekReading last = Reading(42, 39.0, "腋表", 200, 210);
+  last.event = "手术";
+  last.eventtime = "23:59";
+  last.hx = "30";
+  last.wljw = 37.0;
+  first.readings = {Reading(1, 36.0, "口表", 80), last};
+  Draw(first);
+  const QImage frameOnly = [] {
+    QImage image(twd::kImageWidth, twd::kImageHeight, QImage::Format_RGB32);
+    image.setDotsPerMeterX(3780);
+    image.setDotsPerMeterY(3780);
+    image.fill(Qt::gray);
+    platform::DeviceContext dc(image);
+    TwdChartPainter painter(dc);
+    painter.Clear();
+    painter.Frame();
+    painter.PlotWeek(ChartWeek{});
+    return image;
+  }();
+  ASSERT_TRUE(Any(image_, 700, 60, 20, 100, Reddened));  // the first week's marks are there
+  Draw(ChartWeek{});
+  EXPECT_EQ(image_, frameOnly);
+}
+
 TEST_F(TwdPaintTest, DailyRowsCarryDayNumbersDatesAndValues) {
   ChartWeek week;
   week.week = 2;

@@ -110,7 +110,9 @@ TForm_Zck::TForm_Zck(TForm_LongIn& login, QWidget* parent) : QDialog(parent), lo
   FormCreate();
   for (const CommandInstaller& install : CommandInstallers()) install(*this);
   // The main window has no default button: a button runs when it is clicked, or by Enter while it has the focus.
-  for (QPushButton* button : findChildren<QPushButton*>()) button->setAutoDefault(false);
+  // (Forms made as its children are windows of their own and keep theirs.)
+  for (QPushButton* button : findChildren<QPushButton*>())
+    if (button->window() == this) button->setAutoDefault(false);
 }
 
 TForm_Zck::~TForm_Zck() {

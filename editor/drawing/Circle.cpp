@@ -252,7 +252,6 @@ void CCircle::Draw(CEditView* view, CDC* dc) {
   CRect p = square;
   if (view != nullptr) view->MMToPixelRect(p);
   if (IsWhole()) {
-    m_rect = square;  // the fill painter works on the base rectangle
     DrawEllipseFill(view, dc);
     if (m_line.Drawn()) {
       dc->OffsetViewportOrg(p.left, p.top);

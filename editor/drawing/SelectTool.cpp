@@ -1,6 +1,7 @@
 // The select tool: selection by clicks and by a rubber band, moving and resizing selected objects.
 
 #include "editor/model/ControlOptions.h"
+#include "editor/drawing/Circle.h"
 #include "editor/drawing/DrawTools.h"
 #include "editor/drawing/Line.h"
 #include "editor/drawing/PolyLine.h"
@@ -327,10 +328,16 @@ void CSelectTool::ReleaseSize(CEditView* view, CPoint point) {
   const bool inline_ = InSentence(object);
   // A shape that keeps its proportions does not come back by moving its handle back: a box lying on a page,
   // dragged by one of its eight size handles, is recorded by its rectangle, which Undo gives back as it was.
+  // A circle or a polygon takes its radius (and a polygon its turn) from the distance and direction of a rounded
+  // point, so no handle move gives them back: they are recorded as they were.
+  const bool round = dynamic_cast<CRoundFigure*>(object) != nullptr;
   const bool box = state.dragHandle >= 1 && state.dragHandle <= 8 && dynamic_cast<CLine*>(object) == nullptr &&
-                   dynamic_cast<CPointFigure*>(object) == nullptr;
-  const bool bySize = box && m_recordResize && valid && local != handlePoint && !inline_ && object->GetLock() == 0;
+                   dynamic_cast<CPointFigure*>(object) == nullptr && !round;
+  const bool recorded = m_recordResize && valid && local != handlePoint && !inline_ && object->GetLock() == 0;
+  const bool bySize = box && recorded;
+  const bool asItWas = round && recorded;
   if (bySize) view->UndoManager().AddObjSizeUndo(2, CObArray{object});
+  if (asItWas) view->UndoManager().AddObjPropUndo(2, CObArray{object});
   object->MoveHandleTo(state.dragHandle, local.x, local.y, view);
   object->OnRectChanged(view, before.left, before.top, before.right, before.bottom);
   if (inline_) {
@@ -339,7 +346,7 @@ void CSelectTool::ReleaseSize(CEditView* view, CPoint point) {
     if (CTablePage* page = view->GetCurPage()) page->InvalidateAll(view);
   }
   // Recorded whenever the handle ended somewhere else, also when the press hit the handle's exact point.
-  if (!bySize && m_recordResize && valid && local != handlePoint) {
+  if (!bySize && !asItWas && m_recordResize && valid && local != handlePoint) {
     // Undo moves the handle back from where it ended, which is short of the release point when the object
     // holds it back (a rounded corner stops inside the edge).
     const CPoint ended = inline_ ? local : object->GetHandle(view, state.dragHandle, &valid);

@@ -479,6 +479,43 @@ TEST_F(DrawTools, ADraggedPointComesBackWithUndoAndGoesAgainWithRedo) {
   }
 }
 
+// A circle or a regular polygon dragged by any of its handles (the rotation handle of a polygon too) comes
+// back with Undo to the stored bytes of before, and goes again with Redo to those of after.
+TEST_F(DrawTools, ADraggedHandleOfARoundFigureComesBackWithUndoToItsBytes) {
+  auto* circle = new CCircle(&doc, 400, 400, 250, nullptr);
+  auto* polygon = new COutCirPoly(&doc, 1200, 400, 300, 5, 30.0f, nullptr);
+  auto* square = new COutCirPoly(&doc, 400, 1200, 200, 4, 0.0f, nullptr);
+  struct Case {
+    CBasicObj* object;
+    int handle;
+    CPoint by;
+  };
+  const Case cases[] = {{circle, 6, {40, 20}},   {circle, 2, {-33, 17}},  {circle, 11, {40, 20}},
+                        {polygon, 10, {37, 23}}, {polygon, 10, {-90, 71}}, {polygon, 4, {13, 29}},
+                        {square, 10, {0, -41}},  {polygon, 11, {40, 20}}};
+  for (CBasicObj* object : {static_cast<CBasicObj*>(circle), static_cast<CBasicObj*>(polygon),
+                            static_cast<CBasicObj*>(square)})
+    view.AddObjToCurPage(object);
+  view.UndoManager().ClearUndoList();
+  for (const Case& c : cases) {
+    const std::string what = std::string(c.object->GetRuntimeClass()->name) + " handle " + std::to_string(c.handle);
+    view.SelectObj(c.object, false);
+    view.SetCurTool(Select());
+    bool exists = false;
+    const CPoint from = c.object->GetHandle(&view, c.handle, &exists);
+    ASSERT_TRUE(exists) << what;
+    const std::string before = StoredBytes(c.object);
+    Drag(from, CPoint(from.x + c.by.x, from.y + c.by.y));
+    const std::string after = StoredBytes(c.object);
+    ASSERT_NE(after, before) << what;
+    ASSERT_TRUE(view.UndoManager().CanUndo()) << what;
+    view.UndoManager().Undo();
+    EXPECT_EQ(StoredBytes(c.object), before) << what;
+    view.UndoManager().Redo();
+    EXPECT_EQ(StoredBytes(c.object), after) << what;
+  }
+}
+
 // A pen stroke is never selected; its drawing is still one undo step that takes back the stroke and nothing
 // else (the objects selected before the pen was taken stay).
 TEST_F(DrawTools, APenStrokeIsTakenBackByUndoAndBroughtBackByRedo) {

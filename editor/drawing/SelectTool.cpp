@@ -3,6 +3,7 @@
 #include "editor/model/ControlOptions.h"
 #include "editor/drawing/Circle.h"
 #include "editor/drawing/DrawTools.h"
+#include "editor/drawing/GroupObj.h"
 #include "editor/drawing/Line.h"
 #include "editor/drawing/PolyLine.h"
 #include "editor/drawing/RectSeal.h"
@@ -329,13 +330,14 @@ void CSelectTool::ReleaseSize(CEditView* view, CPoint point) {
   // A shape that keeps its proportions does not come back by moving its handle back: a box lying on a page,
   // dragged by one of its eight size handles, is recorded by its rectangle, which Undo gives back as it was.
   // A circle or a polygon takes its radius (and a polygon its turn) from the distance and direction of a rounded
-  // point, so no handle move gives them back: they are recorded as they were.
-  const bool round = dynamic_cast<CRoundFigure*>(object) != nullptr;
+  // point, and a group its scale from the new width, so neither a handle move nor the old rectangle gives them
+  // back: they are recorded as they were.
+  const bool wholeState = dynamic_cast<CRoundFigure*>(object) != nullptr || dynamic_cast<CGroupObj*>(object) != nullptr;
   const bool box = state.dragHandle >= 1 && state.dragHandle <= 8 && dynamic_cast<CLine*>(object) == nullptr &&
-                   dynamic_cast<CPointFigure*>(object) == nullptr && !round;
+                   dynamic_cast<CPointFigure*>(object) == nullptr && !wholeState;
   const bool recorded = m_recordResize && valid && local != handlePoint && !inline_ && object->GetLock() == 0;
   const bool bySize = box && recorded;
-  const bool asItWas = round && recorded;
+  const bool asItWas = wholeState && recorded;
   if (bySize) view->UndoManager().AddObjSizeUndo(2, CObArray{object});
   if (asItWas) view->UndoManager().AddObjPropUndo(2, CObArray{object});
   object->MoveHandleTo(state.dragHandle, local.x, local.y, view);

@@ -3,6 +3,7 @@
 #include "editor/drawing/Circle.h"
 #include "editor/drawing/DrawRect.h"
 #include "editor/drawing/DrawTools.h"
+#include "editor/drawing/GroupObj.h"
 #include "editor/tables/LocateTool.h"
 #include "editor/drawing/Line.h"
 #include "editor/drawing/PolyLine.h"
@@ -479,12 +480,17 @@ TEST_F(DrawTools, ADraggedPointComesBackWithUndoAndGoesAgainWithRedo) {
   }
 }
 
-// A circle or a regular polygon dragged by any of its handles (the rotation handle of a polygon too) comes
-// back with Undo to the stored bytes of before, and goes again with Redo to those of after.
-TEST_F(DrawTools, ADraggedHandleOfARoundFigureComesBackWithUndoToItsBytes) {
+// A circle or a regular polygon dragged by any of its handles (the rotation handle of a polygon too), and a
+// group sized by a handle (which sets its scale), come back with Undo to the stored bytes of before, and go
+// again with Redo to those of after.
+TEST_F(DrawTools, ADraggedHandleOfARoundFigureOrAGroupComesBackWithUndoToItsBytes) {
   auto* circle = new CCircle(&doc, 400, 400, 250, nullptr);
   auto* polygon = new COutCirPoly(&doc, 1200, 400, 300, 5, 30.0f, nullptr);
   auto* square = new COutCirPoly(&doc, 400, 1200, 200, 4, 0.0f, nullptr);
+  auto* group = new CGroupObj(&doc, CRect(), nullptr);
+  CObArray members{new CRectangle(&doc, CRect(1000, 1000, 1300, 1150)),
+                   new COutCirPoly(&doc, 1500, 1300, 150, 5, 17.5f, nullptr)};
+  group->AddChildren(&view, &members);
   struct Case {
     CBasicObj* object;
     int handle;
@@ -492,9 +498,10 @@ TEST_F(DrawTools, ADraggedHandleOfARoundFigureComesBackWithUndoToItsBytes) {
   };
   const Case cases[] = {{circle, 6, {40, 20}},   {circle, 2, {-33, 17}},  {circle, 11, {40, 20}},
                         {polygon, 10, {37, 23}}, {polygon, 10, {-90, 71}}, {polygon, 4, {13, 29}},
-                        {square, 10, {0, -41}},  {polygon, 11, {40, 20}}};
+                        {square, 10, {0, -41}},  {polygon, 11, {40, 20}}, {group, 5, {150, 80}},
+                        {group, 6, {-70, 0}},    {group, 4, {0, 90}}};
   for (CBasicObj* object : {static_cast<CBasicObj*>(circle), static_cast<CBasicObj*>(polygon),
-                            static_cast<CBasicObj*>(square)})
+                            static_cast<CBasicObj*>(square), static_cast<CBasicObj*>(group)})
     view.AddObjToCurPage(object);
   view.UndoManager().ClearUndoList();
   for (const Case& c : cases) {

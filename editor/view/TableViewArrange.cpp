@@ -226,6 +226,8 @@ void CTableView::GroupSelection() {
   }
   if (members.empty()) return;
   const CObArray orderBefore(m_curPage->Objects().begin(), m_curPage->Objects().end());
+  std::vector<int> locks;
+  for (CBasicObj* member : members) locks.push_back(member->GetLock());
   auto* group = new CGroupObj(m_document, CRect(0, 0, 0, 0), nullptr);
   for (CBasicObj* member : members) m_curPage->RemoveObject(this, member, false);
   group->AddChildren(this, &members);
@@ -237,7 +239,7 @@ void CTableView::GroupSelection() {
   CUndoStepScope step(UndoManager());
   const CObArray orderAfter(m_curPage->Objects().begin(), m_curPage->Objects().end());
   UndoManager().AddZOrderUndo(2, members, orderBefore, orderAfter);
-  AddGroupUndo(UndoManager(), 2, group, members, 1);
+  AddGroupUndo(UndoManager(), 2, group, members, 1, std::move(locks));
   if (m_document != nullptr) m_document->SetModified(1);
 }
 
@@ -251,6 +253,7 @@ void CTableView::UngroupSelection() {
   const CRect corner = group->GetRect();
   const CObArray orderBefore(m_curPage->Objects().begin(), m_curPage->Objects().end());
   CObArray released;
+  std::vector<int> locks;
   for (int count = group->GetChildCount(); count > 0; --count) {
     CBasicObj* child = group->GetChild(0);
     if (child == nullptr) break;
@@ -264,6 +267,7 @@ void CTableView::UngroupSelection() {
       SelectObj(child, true);
     }
     released.push_back(child);
+    locks.push_back(child->GetLock());
   }
   InvalidateObj(group, true);
   if (parent != nullptr) parent->RemoveChild(this, group, false);
@@ -274,7 +278,7 @@ void CTableView::UngroupSelection() {
     const CObArray orderAfter(m_curPage->Objects().begin(), m_curPage->Objects().end());
     UndoManager().AddZOrderUndo(2, {group}, orderBefore, orderAfter);
   }
-  AddGroupUndo(UndoManager(), 2, group, released, 0);
+  AddGroupUndo(UndoManager(), 2, group, released, 0, std::move(locks));
   if (m_document != nullptr) m_document->SetModified(1);
 }
 

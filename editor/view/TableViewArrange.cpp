@@ -215,9 +215,11 @@ void CTableView::LockForGood() {
 
 void CTableView::GroupSelection() {
   if (IsDocumentProtected() || m_curPage == nullptr || m_selection.empty()) return;
-  // A seal joins the group only with its usage password.
+  // Only objects lying on the page join the group (one riding in the text belongs to its text); a seal joins
+  // only with its usage password.
   CObArray members;
   for (CBasicObj* object : m_selection) {
+    if (!m_curPage->ContainsObj(object)) continue;
     if (HasSealPassword(object) && !AskSealUsePassword(object->GetAuxText())) {
       InvalidateObj(object, true);
       continue;

@@ -194,6 +194,32 @@ namespace {
 
 class DeleteInText : public ::testing::Test, public test::DocumentFixture {};
 
+// Only objects lying on the page join a group: one riding in the text stays in its text, and the document
+// still opens.
+TEST_F(DeleteInText, AnObjectRidingInTheTextStaysOutOfAGroup) {
+  auto* tool = dynamic_cast<CTextTool*>(view.GetTextTool());
+  view.UseTextTool();
+  tool->OnChar(&view, test::Cells("甲乙丙"), 1, 0);
+  auto* riding = new CBasicObj(CRect(0, 0, 60, 40), nullptr);
+  const BodyPos at = tool->OffsetToPos(&view, 2);
+  ASSERT_EQ(Body(0)->InsertFollowObj(&view, riding, at.pos.row, at.pos.sen, at.pos.ch), 1);
+  Body(0)->Relayout(&view, 0, false);
+  auto* lying = new CBasicObj(CRect(400, 100, 600, 250), nullptr);
+  form->GetPage(0)->AddObject(&view, lying, false);
+  const int characters = tool->GetCharCount(&view);
+  view.SelectObj(riding, false);
+  view.SelectObj(lying, true);
+  view.OnCommand(CTableView::kCmdGroup);
+  auto* group = dynamic_cast<CGroupObj*>(view.GetFirstSelObj());
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(group->GetChildCount(), 1);
+  EXPECT_EQ(lying->GetParent(), group);
+  EXPECT_NE(riding->GetParent(), group);
+  EXPECT_EQ(tool->GetCharCount(&view), characters);
+  CPellonData reopened;
+  EXPECT_TRUE(reopened.LoadFromBytes(doc.SaveToBytes()));
+}
+
 TEST_F(DeleteInText, AnObjectRidingInTheTextGoesWithItsCharacters) {
   auto* tool = dynamic_cast<CTextTool*>(view.GetTextTool());
   view.UseTextTool();

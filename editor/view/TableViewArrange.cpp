@@ -13,6 +13,7 @@
 #include "editor/model/PellonData.h"
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
+#include "editor/text/Sentence.h"
 #include "editor/view/TableView.h"
 #include "platform/win/MessageBox.h"
 
@@ -250,6 +251,7 @@ void CTableView::UngroupSelection() {
   auto* group = dynamic_cast<CGroupObj*>(m_selection.front());
   if (group == nullptr) return;
   CBasicObj* parent = group->GetParent();
+  if (dynamic_cast<CSentence*>(parent) != nullptr) return;  // a group riding in the text stays whole
   if (parent != nullptr) parent->SelectChild(this, nullptr, false);
   else SelectObj(nullptr, false);
   const CRect corner = group->GetRect();

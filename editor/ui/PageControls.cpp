@@ -43,17 +43,32 @@ std::string A(const QString& text) { return platform::QStringToCp936(text); }
 
 QString LengthText(int tenths) { return QString::number(tenths / 10.0, 'f', 1); }
 
+namespace {
+constexpr char kGivenTenths[] = "givenTenths";
+constexpr char kGivenText[] = "givenText";
+}  // namespace
+
 QLineEdit* MakeLengthEdit(QWidget* parent, const char* name, int tenths, double minMm, double maxMm) {
-  auto* edit = new QLineEdit(LengthText(tenths), parent);
+  auto* edit = new QLineEdit(parent);
   edit->setObjectName(QString::fromLatin1(name));
   auto* validator = new QDoubleValidator(minMm, maxMm, 6, edit);
   validator->setNotation(QDoubleValidator::StandardNotation);
   validator->setLocale(QLocale::c());
   edit->setValidator(validator);
+  SetLengthText(edit, tenths);
   return edit;
 }
 
+void SetLengthText(QLineEdit* edit, int tenths) {
+  const QString text = LengthText(tenths);
+  edit->setText(text);
+  edit->setProperty(kGivenTenths, tenths);
+  edit->setProperty(kGivenText, text);
+}
+
 int TakeLength(const QLineEdit* edit, double minMm) {
+  const QVariant given = edit->property(kGivenTenths);
+  if (given.isValid() && edit->text() == edit->property(kGivenText).toString()) return given.toInt();
   bool ok = false;
   const double mm = QLocale::c().toDouble(edit->text().trimmed(), &ok);
   int pos = 0;

@@ -48,6 +48,18 @@ TEST_F(ObjectSheets, PositionGoesToEveryObjectAndTheNameToTheFirst) {
   EXPECT_EQ(UndoCount(), undoBefore + 1);
 }
 
+// A box left as it was gives back the value it was given, also one its range does not reach (an object lying
+// partly beyond the page's left or top edge).
+TEST_F(ObjectSheets, PositionBoxesLeftAsTheyWereKeepTheObjectWhereItLies) {
+  shapes[0]->SetRectRaw(-55, -23, 45, 77);
+  ScriptedSheets sheets;
+  sheets.OnPage(0, [](QWidget* page) { Type(page, "objName", QStringLiteral("box")); });
+  CObArray one{shapes[0].get()};
+  EXPECT_TRUE(ShowObjPropertySheet(&fixture.view, shapes[0].get(), one, Ansi("对象属性")));
+  EXPECT_EQ(shapes[0]->GetObjName(), "box");
+  EXPECT_EQ(shapes[0]->GetRect(), CRect(-55, -23, 45, 77));
+}
+
 TEST_F(ObjectSheets, OutlookSetsLineAndFillWithoutTouchingTheWidth) {
   const int width = shapes[1]->GetLineWidth(0);
   ScriptedSheets sheets;

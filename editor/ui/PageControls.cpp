@@ -46,6 +46,22 @@ QString LengthText(int tenths) { return QString::number(tenths / 10.0, 'f', 1); 
 namespace {
 constexpr char kGivenTenths[] = "givenTenths";
 constexpr char kGivenText[] = "givenText";
+constexpr char kGivenValue[] = "givenValue";
+constexpr char kGivenRow[] = "givenRow";
+
+// A style or pattern box remembers the code it opened with: left on its row, it gives that code back, also one
+// that no row shows.
+void RememberGivenChoice(QComboBox* combo, int code) {
+  combo->setProperty(kGivenValue, code);
+  combo->setProperty(kGivenRow, combo->currentIndex());
+  // A row chosen by the user, even the one it opened on, is the user's choice.
+  QObject::connect(combo, &QComboBox::activated, combo, [combo] { combo->setProperty(kGivenRow, QVariant()); });
+}
+
+bool IsGivenChoice(const QComboBox* combo) {
+  const QVariant row = combo->property(kGivenRow);
+  return row.isValid() && row.toInt() == combo->currentIndex();
+}
 }  // namespace
 
 QLineEdit* MakeLengthEdit(QWidget* parent, const char* name, int tenths, double minMm, double maxMm) {
@@ -107,10 +123,12 @@ QComboBox* MakeLineStyleCombo(QWidget* parent, const char* name, int style, bool
   if (withDoubleStyles) combo->FillDoubleStyles();
   combo->setCurrentIndex(combo->findData(style));
   if (combo->currentIndex() >= 0) combo->SetCurrentStyle(static_cast<short>(style));
+  RememberGivenChoice(combo, style);
   return combo;
 }
 
 int LineStyleOf(const QComboBox* combo) {
+  if (IsGivenChoice(combo)) return combo->property(kGivenValue).toInt();
   return combo->currentIndex() < 0 ? 5 : combo->currentData().toInt();
 }
 
@@ -123,10 +141,14 @@ QComboBox* MakeHatchCombo(QWidget* parent, const char* name, int pattern) {
   combo->FillHatchStyles();
   combo->setCurrentIndex(HatchRow(pattern));
   combo->SetCurrentHatch(combo->currentData().toInt());
+  RememberGivenChoice(combo, pattern);
   return combo;
 }
 
-int HatchOf(const QComboBox* combo) { return combo->currentIndex() <= 0 ? 99 : combo->currentData().toInt(); }
+int HatchOf(const QComboBox* combo) {
+  if (IsGivenChoice(combo)) return combo->property(kGivenValue).toInt();
+  return combo->currentIndex() <= 0 ? 99 : combo->currentData().toInt();
+}
 
 ColourButton::ColourButton(QWidget* parent, const char* name, COLORREF colour, bool withNoColour)
     : QPushButton(parent), m_colour(colour), m_withNoColour(withNoColour) {

@@ -309,6 +309,24 @@ TEST_P(ObjectSheetsMenu, EachPageChangesTheObjectAndUndoTakesItBack) {
   }
 }
 
+// OK on any page left as it was stores what was there.
+TEST_P(ObjectSheetsMenu, EveryPageLeftAsItWasStoresWhatWasThere) {
+  const SheetCase& c = GetParam();
+  ASSERT_NE(c.make(*this), nullptr);
+  for (size_t index = 0; index < c.pages.size(); ++index) {
+    SCOPED_TRACE(c.pages[index]);
+    const std::string before = doc().SaveToBytes();
+    ScriptedSheets sheets;
+    sheets.Queue([&](CCellProSheet& sheet) {
+      sheet.SelectPage(static_cast<int>(index));
+      return static_cast<int>(CCellProSheet::kOk);
+    });
+    Choose(Only(), c);
+    EXPECT_EQ(sheets.Asked(), 1);
+    EXPECT_EQ(doc().SaveToBytes(), before);
+  }
+}
+
 TEST_P(ObjectSheetsMenu, CancelChangesNothingAndRecordsNoUndo) {
   const SheetCase& c = GetParam();
   CBasicObj* object = c.make(*this);

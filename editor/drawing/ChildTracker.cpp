@@ -1,6 +1,7 @@
 #include "editor/drawing/ChildTracker.h"
 
 #include "editor/drawing/Circle.h"
+#include "editor/drawing/DrawRect.h"
 #include "editor/drawing/GroupObj.h"
 
 #include "editor/model/ControlOptions.h"
@@ -165,11 +166,13 @@ void CChildTracker::OnLButtonUp(CEditView* view, unsigned flags, int x, int y) {
       bool valid = true;
       child->GetHandle(view, m_handle, &valid);
       const CPoint handlePoint = m_sizeStart;
-      // A circle, a polygon or a group is recorded as it was: no handle move gives back a radius taken from a
-      // rounded point, nor a group's scale.
-      const bool asItWas =
-          (dynamic_cast<CRoundFigure*>(child) != nullptr || dynamic_cast<CGroupObj*>(child) != nullptr) && valid &&
-          handlePoint != point && child->GetLock() == 0;
+      // A circle, a polygon, a group or a cross is recorded as it was: no handle move gives back a radius taken
+      // from a rounded point, a group's scale or a cross's arms.
+      const auto* shape = dynamic_cast<const CDrawRect*>(child);
+      const bool wholeState = dynamic_cast<CRoundFigure*>(child) != nullptr ||
+                              dynamic_cast<CGroupObj*>(child) != nullptr ||
+                              (shape != nullptr && shape->m_kind == CDrawRect::kCross);
+      const bool asItWas = wholeState && valid && handlePoint != point && child->GetLock() == 0;
       if (asItWas) view->UndoManager().AddObjPropUndo(2, CObArray{child});
       child->MoveHandleTo(m_handle, x, y, view);
       child->OnRectChanged(view, before.left, before.top, before.right, before.bottom);

@@ -2,6 +2,7 @@
 
 #include "editor/model/ControlOptions.h"
 #include "editor/drawing/Circle.h"
+#include "editor/drawing/DrawRect.h"
 #include "editor/drawing/DrawTools.h"
 #include "editor/drawing/GroupObj.h"
 #include "editor/drawing/Line.h"
@@ -20,6 +21,14 @@
 namespace pellon {
 
 namespace {
+
+// Objects whose handle drags change more than their rectangle (see the resize record below).
+bool KeepsMoreThanItsRectangle(const CBasicObj* object) {
+  if (dynamic_cast<const CRoundFigure*>(object) != nullptr || dynamic_cast<const CGroupObj*>(object) != nullptr)
+    return true;
+  const auto* shape = dynamic_cast<const CDrawRect*>(object);
+  return shape != nullptr && shape->m_kind == CDrawRect::kCross;
+}
 
 bool InSentence(const CBasicObj* object) {
   return object != nullptr && dynamic_cast<const CSentence*>(object->GetParent()) != nullptr;
@@ -330,9 +339,9 @@ void CSelectTool::ReleaseSize(CEditView* view, CPoint point) {
   // A shape that keeps its proportions does not come back by moving its handle back: a box lying on a page,
   // dragged by one of its eight size handles, is recorded by its rectangle, which Undo gives back as it was.
   // A circle or a polygon takes its radius (and a polygon its turn) from the distance and direction of a rounded
-  // point, and a group its scale from the new width, so neither a handle move nor the old rectangle gives them
-  // back: they are recorded as they were.
-  const bool wholeState = dynamic_cast<CRoundFigure*>(object) != nullptr || dynamic_cast<CGroupObj*>(object) != nullptr;
+  // point, a group its scale from the new width and a cross its arms in proportion, so neither a handle move nor
+  // the old rectangle gives them back: they are recorded as they were.
+  const bool wholeState = KeepsMoreThanItsRectangle(object);
   const bool box = state.dragHandle >= 1 && state.dragHandle <= 8 && dynamic_cast<CLine*>(object) == nullptr &&
                    dynamic_cast<CPointFigure*>(object) == nullptr && !wholeState;
   const bool recorded = m_recordResize && valid && local != handlePoint && !inline_ && object->GetLock() == 0;

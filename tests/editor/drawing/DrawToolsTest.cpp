@@ -480,10 +480,10 @@ TEST_F(DrawTools, ADraggedPointComesBackWithUndoAndGoesAgainWithRedo) {
   }
 }
 
-// A circle or a regular polygon dragged by any of its handles (the rotation handle of a polygon too), and a
-// group sized by a handle (which sets its scale), come back with Undo to the stored bytes of before, and go
-// again with Redo to those of after.
-TEST_F(DrawTools, ADraggedHandleOfARoundFigureOrAGroupComesBackWithUndoToItsBytes) {
+// A circle or a regular polygon dragged by any of its handles (the rotation handle of a polygon too), a group
+// sized by a handle (which sets its scale) and a cross sized by a side (which sets its arms in proportion) come
+// back with Undo to the stored bytes of before, and go again with Redo to those of after.
+TEST_F(DrawTools, ADraggedHandleOfAFigureWithMoreThanItsRectangleComesBackWithUndoToItsBytes) {
   auto* circle = new CCircle(&doc, 400, 400, 250, nullptr);
   auto* polygon = new COutCirPoly(&doc, 1200, 400, 300, 5, 30.0f, nullptr);
   auto* square = new COutCirPoly(&doc, 400, 1200, 200, 4, 0.0f, nullptr);
@@ -491,6 +491,9 @@ TEST_F(DrawTools, ADraggedHandleOfARoundFigureOrAGroupComesBackWithUndoToItsByte
   CObArray members{new CRectangle(&doc, CRect(1000, 1000, 1300, 1150)),
                    new COutCirPoly(&doc, 1500, 1300, 150, 5, 17.5f, nullptr)};
   group->AddChildren(&view, &members);
+  auto* cross = new CDrawRect(&doc, CRect(2000, 100, 2500, 600));
+  cross->m_kind = CDrawRect::kCross;
+  cross->m_corner = CPoint(170, 130);
   struct Case {
     CBasicObj* object;
     int handle;
@@ -499,9 +502,11 @@ TEST_F(DrawTools, ADraggedHandleOfARoundFigureOrAGroupComesBackWithUndoToItsByte
   const Case cases[] = {{circle, 6, {40, 20}},   {circle, 2, {-33, 17}},  {circle, 11, {40, 20}},
                         {polygon, 10, {37, 23}}, {polygon, 10, {-90, 71}}, {polygon, 4, {13, 29}},
                         {square, 10, {0, -41}},  {polygon, 11, {40, 20}}, {group, 5, {150, 80}},
-                        {group, 6, {-70, 0}},    {group, 4, {0, 90}}};
+                        {group, 6, {-70, 0}},    {group, 4, {0, 90}},     {cross, 2, {33, 17}},
+                        {cross, 6, {-29, 0}},    {cross, 4, {0, 45}}};
   for (CBasicObj* object : {static_cast<CBasicObj*>(circle), static_cast<CBasicObj*>(polygon),
-                            static_cast<CBasicObj*>(square), static_cast<CBasicObj*>(group)})
+                            static_cast<CBasicObj*>(square), static_cast<CBasicObj*>(group),
+                            static_cast<CBasicObj*>(cross)})
     view.AddObjToCurPage(object);
   view.UndoManager().ClearUndoList();
   for (const Case& c : cases) {

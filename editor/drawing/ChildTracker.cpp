@@ -171,7 +171,8 @@ void CChildTracker::OnLButtonUp(CEditView* view, unsigned flags, int x, int y) {
       const auto* shape = dynamic_cast<const CDrawRect*>(child);
       const bool wholeState = dynamic_cast<CRoundFigure*>(child) != nullptr ||
                               dynamic_cast<CGroupObj*>(child) != nullptr ||
-                              (shape != nullptr && shape->m_kind == CDrawRect::kCross);
+                              (shape != nullptr && shape->m_kind == CDrawRect::kCross && m_handle >= 1 &&
+                               m_handle <= 8);
       const bool asItWas = wholeState && valid && handlePoint != point && child->GetLock() == 0;
       if (asItWas) view->UndoManager().AddObjPropUndo(2, CObArray{child});
       child->MoveHandleTo(m_handle, x, y, view);

@@ -22,12 +22,13 @@ namespace pellon {
 
 namespace {
 
-// Objects whose handle drags change more than their rectangle (see the resize record below).
-bool KeepsMoreThanItsRectangle(const CBasicObj* object) {
+// Objects whose drag of the handle changes more than their rectangle (see the resize record below); a cross's
+// size handles set its arms in proportion (its own corner handle moves back like a point).
+bool KeepsMoreThanItsRectangle(const CBasicObj* object, int handle) {
   if (dynamic_cast<const CRoundFigure*>(object) != nullptr || dynamic_cast<const CGroupObj*>(object) != nullptr)
     return true;
   const auto* shape = dynamic_cast<const CDrawRect*>(object);
-  return shape != nullptr && shape->m_kind == CDrawRect::kCross;
+  return shape != nullptr && shape->m_kind == CDrawRect::kCross && handle >= 1 && handle <= 8;
 }
 
 bool InSentence(const CBasicObj* object) {
@@ -341,7 +342,7 @@ void CSelectTool::ReleaseSize(CEditView* view, CPoint point) {
   // A circle or a polygon takes its radius (and a polygon its turn) from the distance and direction of a rounded
   // point, a group its scale from the new width and a cross its arms in proportion, so neither a handle move nor
   // the old rectangle gives them back: they are recorded as they were.
-  const bool wholeState = KeepsMoreThanItsRectangle(object);
+  const bool wholeState = KeepsMoreThanItsRectangle(object, state.dragHandle);
   const bool box = state.dragHandle >= 1 && state.dragHandle <= 8 && dynamic_cast<CLine*>(object) == nullptr &&
                    dynamic_cast<CPointFigure*>(object) == nullptr && !wholeState;
   const bool recorded = m_recordResize && valid && local != handlePoint && !inline_ && object->GetLock() == 0;

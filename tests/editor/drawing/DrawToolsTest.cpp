@@ -572,3 +572,40 @@ TEST_F(ChildTracking, ADraggedPointOfAChildComesBackWithUndo) {
 
 }  // namespace
 }  // namespace pellon
+namespace pellon {
+namespace {
+
+// Every shape drawn by its tool, then dragged by each of its handles: each step undoes to the page's stored
+// bytes of before and redoes to those of after.
+TEST_F(DrawTools, EveryDrawnShapeDraggedByEachHandleUndoesAndRedoesToItsBytes) {
+  for (int id : {1, 2, 3, 4, 17, 18, 23, 11, 16, 8, 10}) {
+    view.SelectObj(nullptr, false);
+    const std::string before = StoredBytes(Page());
+    Choose(id);
+    Drag(CPoint(100, 200), CPoint(600, 500));
+    const std::string after = StoredBytes(Page());
+    view.UndoManager().Undo();
+    EXPECT_EQ(StoredBytes(Page()), before) << id;
+    view.UndoManager().Redo();
+    EXPECT_EQ(StoredBytes(Page()), after) << id;
+    CBasicObj* made = Page()->Objects().back();
+    view.SelectObj(made, false);
+    view.SetCurTool(Select());
+    for (int h : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}) {
+      bool exists = false;
+      const CPoint from = made->GetHandle(&view, h, &exists);
+      if (!exists) continue;
+      const std::string b = StoredBytes(Page());
+      Drag(from, CPoint(from.x + 33, from.y + 17));
+      const std::string a = StoredBytes(Page());
+      if (a == b) continue;
+      view.UndoManager().Undo();
+      EXPECT_EQ(StoredBytes(Page()), b) << id << " handle " << h;
+      view.UndoManager().Redo();
+      EXPECT_EQ(StoredBytes(Page()), a) << id << " handle " << h;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace pellon

@@ -149,6 +149,13 @@ std::string CRoundFigure::GetPosSizeText() const {
   return text;
 }
 
+void CRoundFigure::WriteXml(std::string& out, int indent) {
+  const CRect kept = m_rect;
+  m_rect = GetRect();
+  CFilledObj::WriteXml(out, indent);
+  m_rect = kept;
+}
+
 void CRoundFigure::SetLineStyle(CEditView* view, int style, int) {
   m_line.style = style;
   AfterChange(view);

@@ -83,6 +83,19 @@ TEST(Circle, GeometryHandlesAndHits) {
   }
 }
 
+// The XML form gives a circle's and a polygon's place as their bounding square, painted or not.
+TEST(Circle, TheXmlFormGivesTheBoundingSquare) {
+  CCircle circle(nullptr, 500, 400, 100, nullptr);
+  COutCirPoly polygon(nullptr, 900, 700, 50, 6, 15.0f, nullptr);
+  std::string xml;
+  circle.WriteXml(xml, 0);
+  EXPECT_NE(xml.find("Left=\"400\" Top=\"300\" Width=\"200\" Height=\"200\""), std::string::npos) << xml;
+  xml.clear();
+  polygon.WriteXml(xml, 0);
+  EXPECT_NE(xml.find("Left=\"850\" Top=\"650\" Width=\"100\" Height=\"100\""), std::string::npos) << xml;
+  EXPECT_EQ(circle.GetRect(), CRect(400, 300, 600, 500));
+}
+
 TEST(Circle, PaintsWholeAndPartialFigures) {
   CPellonData doc;
   doc.NewDocument();

@@ -570,6 +570,32 @@ TEST_F(ChildTracking, ADraggedPointOfAChildComesBackWithUndo) {
   EXPECT_EQ(StoredBytes(polyline), after);
 }
 
+// A polygon or a circle inside a container, dragged by a handle, comes back with Undo to its bytes.
+TEST_F(ChildTracking, ADraggedRoundChildComesBackWithUndoToItsBytes) {
+  auto* polygon = new COutCirPoly(&doc, 1000, 1000, 200, 5, 30.0f, nullptr);
+  auto* circle = new CCircle(&doc, 1500, 600, 150, nullptr);
+  for (CBasicObj* child : {static_cast<CBasicObj*>(polygon), static_cast<CBasicObj*>(circle)}) {
+    container->AddChild(child);
+    child->SetParent(container);
+  }
+  tracker = CChildTracker(container);
+  view.UndoManager().ClearUndoList();
+  for (const auto& [child, handle] : {std::pair<CBasicObj*, int>{polygon, 10}, {polygon, 6}, {circle, 4}}) {
+    container->SelectChild(&view, child, false);
+    bool exists = false;
+    const CPoint from = child->GetHandle(&view, handle, &exists);
+    ASSERT_TRUE(exists);
+    const std::string before = StoredBytes(child);
+    Drag(from, CPoint(from.x + 37, from.y + 23));
+    const std::string after = StoredBytes(child);
+    ASSERT_NE(after, before) << handle;
+    view.UndoManager().Undo();
+    EXPECT_EQ(StoredBytes(child), before) << handle;
+    view.UndoManager().Redo();
+    EXPECT_EQ(StoredBytes(child), after) << handle;
+  }
+}
+
 }  // namespace
 }  // namespace pellon
 namespace pellon {

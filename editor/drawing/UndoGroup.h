@@ -1,8 +1,6 @@
 #pragma once
 // The undo record of objects grouped or a group dissolved.
 
-#include <vector>
-
 #include "editor/model/UndoManager.h"
 
 namespace pellon {
@@ -18,13 +16,9 @@ class CUndoGroup : public CUndoRecord {
   int m_grouped = 1;
   CBasicObj* m_group = nullptr;
   CObArray m_members;
-  // The members' lock states outside the group, in member order (a group unlocks its members); empty: none kept.
-  std::vector<int> m_locks;
 };
 
 // Records a group made (grouped 1) or dissolved (0: the record owns the group object until applying rebuilds it).
-// `locks` are the members' lock states outside the group, which dissolving the group gives back.
-void AddGroupUndo(CUndoManager& manager, int mode, CBasicObj* group, const CObArray& members, int grouped,
-                  std::vector<int> locks = {});
+void AddGroupUndo(CUndoManager& manager, int mode, CBasicObj* group, const CObArray& members, int grouped);
 
 }  // namespace pellon

@@ -229,8 +229,6 @@ void CTableView::GroupSelection() {
   }
   if (members.empty()) return;
   const CObArray orderBefore(m_curPage->Objects().begin(), m_curPage->Objects().end());
-  std::vector<int> locks;
-  for (CBasicObj* member : members) locks.push_back(member->GetLock());
   auto* group = new CGroupObj(m_document, CRect(0, 0, 0, 0), nullptr);
   for (CBasicObj* member : members) m_curPage->RemoveObject(this, member, false);
   group->AddChildren(this, &members);
@@ -242,7 +240,7 @@ void CTableView::GroupSelection() {
   CUndoStepScope step(UndoManager());
   const CObArray orderAfter(m_curPage->Objects().begin(), m_curPage->Objects().end());
   UndoManager().AddZOrderUndo(2, members, orderBefore, orderAfter);
-  AddGroupUndo(UndoManager(), 2, group, members, 1, std::move(locks));
+  AddGroupUndo(UndoManager(), 2, group, members, 1);
   if (m_document != nullptr) m_document->SetModified(1);
 }
 
@@ -257,7 +255,6 @@ void CTableView::UngroupSelection() {
   const CRect corner = group->GetRect();
   const CObArray orderBefore(m_curPage->Objects().begin(), m_curPage->Objects().end());
   CObArray released;
-  std::vector<int> locks;
   for (int count = group->GetChildCount(); count > 0; --count) {
     CBasicObj* child = group->GetChild(0);
     if (child == nullptr) break;
@@ -271,7 +268,6 @@ void CTableView::UngroupSelection() {
       SelectObj(child, true);
     }
     released.push_back(child);
-    locks.push_back(child->GetLock());
   }
   InvalidateObj(group, true);
   if (parent != nullptr) parent->RemoveChild(this, group, false);
@@ -282,7 +278,7 @@ void CTableView::UngroupSelection() {
     const CObArray orderAfter(m_curPage->Objects().begin(), m_curPage->Objects().end());
     UndoManager().AddZOrderUndo(2, {group}, orderBefore, orderAfter);
   }
-  AddGroupUndo(UndoManager(), 2, group, released, 0, std::move(locks));
+  AddGroupUndo(UndoManager(), 2, group, released, 0);
   if (m_document != nullptr) m_document->SetModified(1);
 }
 

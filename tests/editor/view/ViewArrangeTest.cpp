@@ -164,28 +164,6 @@ TEST_F(ViewArrange, GroupingAndUngroupingAreUndone) {
   EXPECT_EQ(b->GetRect(), CRect(300, 150, 400, 300));
 }
 
-// Grouping unlocks the members; its Undo gives them back their locks, so the stored bytes are those of before.
-TEST_F(ViewArrange, UndoOfGroupingGivesTheMembersBackTheirLocks) {
-  CBasicObj* a = Add(CRect(100, 100, 200, 200));
-  CBasicObj* b = Add(CRect(300, 150, 400, 300));
-  CBasicObj* c = Add(CRect(500, 150, 600, 300));
-  a->SetLock(1);
-  b->SetLock(CBasicObj::kLockedForGood);
-  const std::string before = doc.SaveToBytes();
-  view.OnCommand(CTableView::kCmdGroup);
-  ASSERT_EQ(a->GetLock(), 0);
-  const std::string after = doc.SaveToBytes();
-  view.OnEditUndo();
-  EXPECT_EQ(a->GetLock(), 1);
-  EXPECT_EQ(b->GetLock(), CBasicObj::kLockedForGood);
-  EXPECT_EQ(c->GetLock(), 0);
-  EXPECT_EQ(doc.SaveToBytes(), before);
-  view.OnEditRedo();
-  EXPECT_EQ(doc.SaveToBytes(), after);
-  view.OnEditUndo();
-  EXPECT_EQ(doc.SaveToBytes(), before) << "again";
-}
-
 }  // namespace
 }  // namespace pellon
 

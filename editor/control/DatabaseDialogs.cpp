@@ -86,7 +86,7 @@ bool CDataSourceTables::ListTables(QComboBox* tables) {
   auto connection = std::make_unique<platform::Connection>(QStringLiteral("ImportData-") +
                                                            QUuid::createUuid().toString(QUuid::WithoutBraces));
   if (!m_registryPath.empty()) connection->SetRegistryPath(m_registryPath);
-  connection->SetConnectionString(QStringLiteral("Data Source=") + chosen);
+  connection->SetConnectionString(QStringLiteral("Data Source=") + platform::ConnectionStringValue(chosen));
   try {
     tables->addItems(pellon::ListTables(*connection));
   } catch (const platform::DbError&) {

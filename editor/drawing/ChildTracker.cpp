@@ -1,5 +1,9 @@
 #include "editor/drawing/ChildTracker.h"
 
+#include "editor/drawing/Circle.h"
+#include "editor/drawing/DrawRect.h"
+#include "editor/drawing/GroupObj.h"
+
 #include "editor/model/ControlOptions.h"
 #include "editor/model/DrawTool.h"
 #include "editor/model/BasicObj.h"
@@ -162,9 +166,18 @@ void CChildTracker::OnLButtonUp(CEditView* view, unsigned flags, int x, int y) {
       bool valid = true;
       child->GetHandle(view, m_handle, &valid);
       const CPoint handlePoint = m_sizeStart;
+      // A circle, a polygon, a group or a cross is recorded as it was: no handle move gives back a radius taken
+      // from a rounded point, a group's scale or a cross's arms.
+      const auto* shape = dynamic_cast<const CDrawRect*>(child);
+      const bool wholeState = dynamic_cast<CRoundFigure*>(child) != nullptr ||
+                              dynamic_cast<CGroupObj*>(child) != nullptr ||
+                              (shape != nullptr && shape->m_kind == CDrawRect::kCross && m_handle >= 1 &&
+                               m_handle <= 8);
+      const bool asItWas = wholeState && valid && handlePoint != point && child->GetLock() == 0;
+      if (asItWas) view->UndoManager().AddObjPropUndo(2, CObArray{child});
       child->MoveHandleTo(m_handle, x, y, view);
       child->OnRectChanged(view, before.left, before.top, before.right, before.bottom);
-      if (valid && handlePoint != point) {
+      if (!asItWas && valid && handlePoint != point) {
         // Undo moves the handle back from where it ended (the child may hold it short of the release point).
         const CPoint ended = child->GetHandle(view, m_handle, &valid);
         if (ended != handlePoint) {

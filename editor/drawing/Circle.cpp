@@ -149,6 +149,13 @@ std::string CRoundFigure::GetPosSizeText() const {
   return text;
 }
 
+void CRoundFigure::WriteXml(std::string& out, int indent) {
+  const CRect kept = m_rect;
+  m_rect = GetRect();
+  CFilledObj::WriteXml(out, indent);
+  m_rect = kept;
+}
+
 void CRoundFigure::SetLineStyle(CEditView* view, int style, int) {
   m_line.style = style;
   AfterChange(view);
@@ -252,7 +259,6 @@ void CCircle::Draw(CEditView* view, CDC* dc) {
   CRect p = square;
   if (view != nullptr) view->MMToPixelRect(p);
   if (IsWhole()) {
-    m_rect = square;  // the fill painter works on the base rectangle
     DrawEllipseFill(view, dc);
     if (m_line.Drawn()) {
       dc->OffsetViewportOrg(p.left, p.top);

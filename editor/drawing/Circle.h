@@ -40,6 +40,8 @@ class CRoundFigure : public CFilledObj {
   void DrawResizeFeedback(int n, int x, int y, CEditView* view) override;
   void DrawMoveFeedback(int dx, int dy, CEditView* view) override;
   std::string GetPosSizeText() const override;
+  // The base object's element with the bounding square as its place (the base rectangle is not kept).
+  void WriteXml(std::string& out, int indent) override;
   void SetLineStyle(CEditView* view, int style, int side) override;
   int GetLineStyle(int) const override { return m_line.style; }
   void SetLineColor(CEditView* view, COLORREF color, int side) override;

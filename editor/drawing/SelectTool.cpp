@@ -1,7 +1,10 @@
 // The select tool: selection by clicks and by a rubber band, moving and resizing selected objects.
 
 #include "editor/model/ControlOptions.h"
+#include "editor/drawing/Circle.h"
+#include "editor/drawing/DrawRect.h"
 #include "editor/drawing/DrawTools.h"
+#include "editor/drawing/GroupObj.h"
 #include "editor/drawing/Line.h"
 #include "editor/drawing/PolyLine.h"
 #include "editor/drawing/RectSeal.h"
@@ -18,6 +21,15 @@
 namespace pellon {
 
 namespace {
+
+// Objects whose drag of the handle changes more than their rectangle (see the resize record below); a cross's
+// size handles set its arms in proportion (its own corner handle moves back like a point).
+bool KeepsMoreThanItsRectangle(const CBasicObj* object, int handle) {
+  if (dynamic_cast<const CRoundFigure*>(object) != nullptr || dynamic_cast<const CGroupObj*>(object) != nullptr)
+    return true;
+  const auto* shape = dynamic_cast<const CDrawRect*>(object);
+  return shape != nullptr && shape->m_kind == CDrawRect::kCross && handle >= 1 && handle <= 8;
+}
 
 bool InSentence(const CBasicObj* object) {
   return object != nullptr && dynamic_cast<const CSentence*>(object->GetParent()) != nullptr;
@@ -327,10 +339,17 @@ void CSelectTool::ReleaseSize(CEditView* view, CPoint point) {
   const bool inline_ = InSentence(object);
   // A shape that keeps its proportions does not come back by moving its handle back: a box lying on a page,
   // dragged by one of its eight size handles, is recorded by its rectangle, which Undo gives back as it was.
+  // A circle or a polygon takes its radius (and a polygon its turn) from the distance and direction of a rounded
+  // point, a group its scale from the new width and a cross its arms in proportion, so neither a handle move nor
+  // the old rectangle gives them back: they are recorded as they were.
+  const bool wholeState = KeepsMoreThanItsRectangle(object, state.dragHandle);
   const bool box = state.dragHandle >= 1 && state.dragHandle <= 8 && dynamic_cast<CLine*>(object) == nullptr &&
-                   dynamic_cast<CPointFigure*>(object) == nullptr;
-  const bool bySize = box && m_recordResize && valid && local != handlePoint && !inline_ && object->GetLock() == 0;
+                   dynamic_cast<CPointFigure*>(object) == nullptr && !wholeState;
+  const bool recorded = m_recordResize && valid && local != handlePoint && !inline_ && object->GetLock() == 0;
+  const bool bySize = box && recorded;
+  const bool asItWas = wholeState && recorded;
   if (bySize) view->UndoManager().AddObjSizeUndo(2, CObArray{object});
+  if (asItWas) view->UndoManager().AddObjPropUndo(2, CObArray{object});
   object->MoveHandleTo(state.dragHandle, local.x, local.y, view);
   object->OnRectChanged(view, before.left, before.top, before.right, before.bottom);
   if (inline_) {
@@ -339,7 +358,7 @@ void CSelectTool::ReleaseSize(CEditView* view, CPoint point) {
     if (CTablePage* page = view->GetCurPage()) page->InvalidateAll(view);
   }
   // Recorded whenever the handle ended somewhere else, also when the press hit the handle's exact point.
-  if (!bySize && m_recordResize && valid && local != handlePoint) {
+  if (!bySize && !asItWas && m_recordResize && valid && local != handlePoint) {
     // Undo moves the handle back from where it ended, which is short of the release point when the object
     // holds it back (a rounded corner stops inside the edge).
     const CPoint ended = inline_ ? local : object->GetHandle(view, state.dragHandle, &valid);

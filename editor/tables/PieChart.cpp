@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "editor/model/ClockAngle.h"
 #include "editor/model/ShapeWrap.h"
 #include "editor/tables/ChartAxis.h"
 #include "editor/model/NumberText.h"
@@ -174,16 +175,9 @@ void CPieChart::MoveBy(CEditView* view, int dx, int dy) {
 // ---- geometry and labels ----
 
 CPoint CPieChart::PointOnEllipse(const CRect& rect, int angle, int distance) {
-  // In 64 bits: a stored angle may be any 32-bit value.
-  std::int64_t a = angle;
-  if (a < 0) a = 3599 - ((3599 - a) % 3600);
-  angle = static_cast<int>(a % 3600);
-  double r = (rect.bottom - rect.top) / 2.0;
-  if (distance != 0) r += (2 * distance) / 3;
-  const double t = angle * M_PI / 1800.0;
-  const double x = r * std::sin(t) + (rect.left + rect.right) / 2.0;
-  const double y = (rect.top + rect.bottom) / 2.0 - r * std::cos(t);
-  return CPoint(static_cast<int>(x), static_cast<int>(y));
+  CPoint point;
+  PointAtClockAngle(rect.left, rect.top, rect.right, rect.bottom, angle, distance, point);
+  return point;
 }
 
 std::vector<int> CPieChart::Sweeps() const {

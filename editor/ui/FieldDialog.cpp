@@ -58,7 +58,7 @@ void CFieldDialog::LengthField(const char* name, const char* label, int* tenths,
     return static_cast<QWidget*>(MakeLengthEdit(parent, name, *tenths, minMm, maxMm));
   };
   m_fields[index].toWidget = [this, index, tenths] {
-    static_cast<QLineEdit*>(m_fields[index].widget)->setText(LengthText(*tenths));
+    SetLengthText(static_cast<QLineEdit*>(m_fields[index].widget), *tenths);
   };
   m_fields[index].fromWidget = [this, index, tenths, minMm] {
     *tenths = TakeLength(static_cast<QLineEdit*>(m_fields[index].widget), minMm);

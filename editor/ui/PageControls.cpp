@@ -43,17 +43,48 @@ std::string A(const QString& text) { return platform::QStringToCp936(text); }
 
 QString LengthText(int tenths) { return QString::number(tenths / 10.0, 'f', 1); }
 
+namespace {
+constexpr char kGivenTenths[] = "givenTenths";
+constexpr char kGivenText[] = "givenText";
+constexpr char kGivenValue[] = "givenValue";
+constexpr char kGivenRow[] = "givenRow";
+
+// A style or pattern box remembers the code it opened with: left on its row, it gives that code back, also one
+// that no row shows.
+void RememberGivenChoice(QComboBox* combo, int code) {
+  combo->setProperty(kGivenValue, code);
+  combo->setProperty(kGivenRow, combo->currentIndex());
+  // A row chosen by the user, even the one it opened on, is the user's choice.
+  QObject::connect(combo, &QComboBox::activated, combo, [combo] { combo->setProperty(kGivenRow, QVariant()); });
+}
+
+bool IsGivenChoice(const QComboBox* combo) {
+  const QVariant row = combo->property(kGivenRow);
+  return row.isValid() && row.toInt() == combo->currentIndex();
+}
+}  // namespace
+
 QLineEdit* MakeLengthEdit(QWidget* parent, const char* name, int tenths, double minMm, double maxMm) {
-  auto* edit = new QLineEdit(LengthText(tenths), parent);
+  auto* edit = new QLineEdit(parent);
   edit->setObjectName(QString::fromLatin1(name));
   auto* validator = new QDoubleValidator(minMm, maxMm, 6, edit);
   validator->setNotation(QDoubleValidator::StandardNotation);
   validator->setLocale(QLocale::c());
   edit->setValidator(validator);
+  SetLengthText(edit, tenths);
   return edit;
 }
 
+void SetLengthText(QLineEdit* edit, int tenths) {
+  const QString text = LengthText(tenths);
+  edit->setText(text);
+  edit->setProperty(kGivenTenths, tenths);
+  edit->setProperty(kGivenText, text);
+}
+
 int TakeLength(const QLineEdit* edit, double minMm) {
+  const QVariant given = edit->property(kGivenTenths);
+  if (given.isValid() && edit->text() == edit->property(kGivenText).toString()) return given.toInt();
   bool ok = false;
   const double mm = QLocale::c().toDouble(edit->text().trimmed(), &ok);
   int pos = 0;
@@ -92,10 +123,12 @@ QComboBox* MakeLineStyleCombo(QWidget* parent, const char* name, int style, bool
   if (withDoubleStyles) combo->FillDoubleStyles();
   combo->setCurrentIndex(combo->findData(style));
   if (combo->currentIndex() >= 0) combo->SetCurrentStyle(static_cast<short>(style));
+  RememberGivenChoice(combo, style);
   return combo;
 }
 
 int LineStyleOf(const QComboBox* combo) {
+  if (IsGivenChoice(combo)) return combo->property(kGivenValue).toInt();
   return combo->currentIndex() < 0 ? 5 : combo->currentData().toInt();
 }
 
@@ -108,10 +141,14 @@ QComboBox* MakeHatchCombo(QWidget* parent, const char* name, int pattern) {
   combo->FillHatchStyles();
   combo->setCurrentIndex(HatchRow(pattern));
   combo->SetCurrentHatch(combo->currentData().toInt());
+  RememberGivenChoice(combo, pattern);
   return combo;
 }
 
-int HatchOf(const QComboBox* combo) { return combo->currentIndex() <= 0 ? 99 : combo->currentData().toInt(); }
+int HatchOf(const QComboBox* combo) {
+  if (IsGivenChoice(combo)) return combo->property(kGivenValue).toInt();
+  return combo->currentIndex() <= 0 ? 99 : combo->currentData().toInt();
+}
 
 ColourButton::ColourButton(QWidget* parent, const char* name, COLORREF colour, bool withNoColour)
     : QPushButton(parent), m_colour(colour), m_withNoColour(withNoColour) {

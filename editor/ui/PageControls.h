@@ -30,7 +30,10 @@ std::string A(const QString& text);
 // A length box: shows tenths of a millimetre as millimetres with one decimal, takes only numbers between
 // minMm and maxMm while typed.
 QLineEdit* MakeLengthEdit(QWidget* parent, const char* name, int tenths, double minMm, double maxMm);
-// The box's value in 0.1 mm, truncated toward zero; the minimum when the box holds no valid number.
+// Shows a length in a length box; the box remembers it, so that the box left as it was gives it back.
+void SetLengthText(QLineEdit* edit, int tenths);
+// The box's value in 0.1 mm, truncated toward zero; the minimum when the box holds no valid number. A box
+// whose text is still the one it was given answers the length it was given, also one outside its range.
 int TakeLength(const QLineEdit* edit, double minMm);
 // The millimetres of a length in 0.1 mm as the boxes show them ("12.3").
 QString LengthText(int tenths);

@@ -13,6 +13,7 @@
 #include "editor/model/PellonData.h"
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
+#include "editor/text/Sentence.h"
 #include "editor/view/TableView.h"
 #include "platform/win/MessageBox.h"
 
@@ -215,9 +216,11 @@ void CTableView::LockForGood() {
 
 void CTableView::GroupSelection() {
   if (IsDocumentProtected() || m_curPage == nullptr || m_selection.empty()) return;
-  // A seal joins the group only with its usage password.
+  // Only objects lying on the page join the group (one riding in the text belongs to its text); a seal joins
+  // only with its usage password.
   CObArray members;
   for (CBasicObj* object : m_selection) {
+    if (!m_curPage->ContainsObj(object)) continue;
     if (HasSealPassword(object) && !AskSealUsePassword(object->GetAuxText())) {
       InvalidateObj(object, true);
       continue;
@@ -246,6 +249,7 @@ void CTableView::UngroupSelection() {
   auto* group = dynamic_cast<CGroupObj*>(m_selection.front());
   if (group == nullptr) return;
   CBasicObj* parent = group->GetParent();
+  if (dynamic_cast<CSentence*>(parent) != nullptr) return;  // a group riding in the text stays whole
   if (parent != nullptr) parent->SelectChild(this, nullptr, false);
   else SelectObj(nullptr, false);
   const CRect corner = group->GetRect();

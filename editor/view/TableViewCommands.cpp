@@ -13,6 +13,7 @@
 #include "platform/win/MessageBox.h"
 #include "editor/model/SenAttrib.h"
 #include "editor/text/TextTool.h"
+#include "editor/text/Sentence.h"
 #include "editor/text/TextRow.h"
 #include "editor/text/UndoText.h"
 
@@ -262,7 +263,11 @@ CTableView::CommandState CTableView::GetCommandState(int id) const {
     case kCmdBackward: return {CanChangeZOrder(ZOrder::kBackward), false};
     case kCmdLock: return {selected > 0, first != nullptr && first->GetLock() == 1};
     case kCmdLockForGood: return {selected > 0, first != nullptr && first->GetLock() == CBasicObj::kLockedForGood};
-    case kCmdUngroup: return {selected == 1 && dynamic_cast<const CGroupObj*>(first) != nullptr, false};
+    case kCmdUngroup:
+      // A group riding in the text stays whole: its members would have no place in the text.
+      return {selected == 1 && dynamic_cast<const CGroupObj*>(first) != nullptr &&
+                  dynamic_cast<const CSentence*>(first->GetParent()) == nullptr,
+              false};
     case kCmdPageAfter:
     case kCmdPageBefore: return {true, false};
     case kCmdCopyPage: return {!IsDocumentProtected(), false};

@@ -121,6 +121,8 @@ int CTableView::PastePages() {
     CTablePage* before = m_curWorkForm->GetPage(index - 1);
     CTablePage* page = owned.release();
     m_curWorkForm->InsertPage(page, index);
+    // The copy's objects take the name of the page they now lie on, so that one name does not find two objects.
+    page->PrefixObjectNames(index);
     m_curWorkForm->RenumberObjects();
     if (before != nullptr) before->InvalidateAll(this);
     // Laying the page before out again drops a last page that holds neither text nor objects (a copied page of

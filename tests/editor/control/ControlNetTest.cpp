@@ -96,6 +96,19 @@ TEST_F(ControlNet, DownloadFileFetchesHttpAddressesInAnyCaseAndRefusesOtherSchem
   EXPECT_EQ(server_->Requests().size(), 3u);
 }
 
+// A download that fails answers FALSE and leaves an earlier copy of the local file as it was.
+TEST_F(ControlNet, AFailedDownloadKeepsTheLocalFile) {
+  HostedControl control;
+  const std::string closed = "http://127.0.0.1:" + std::to_string(nettest::ClosedPort()) + "/a.plq";
+  for (const std::string& address : {Url("/missing.plq"), Url("/gone.txt"), closed}) {
+    SCOPED_TRACE(address);
+    const std::string local = TempPath("kept-download.plq");
+    ASSERT_TRUE(nettest::WriteFile(local, "earlier copy"));
+    EXPECT_FALSE(control.CallBool(kDownloadFile, {Variant(address), Variant(local)}));
+    EXPECT_EQ(ReadAll(local), "earlier copy");
+  }
+}
+
 TEST_F(ControlNet, HttpGetAddsTheFormDataAsQueryOnlyWhenGiven) {
   HostedControl control;
   EXPECT_EQ(control.CallText(kHttpGet, {Variant(Url("/echo.aspx")), Variant("a=1&b=2")}), "答:GET|a=1&b=2|");

@@ -212,6 +212,24 @@ TEST_F(DatabaseImport, TheImportDialogListsTheSourcesTablesPreviewsAndPoursTheCh
   EXPECT_EQ(Tables()[0]->GetRowCount(), 6);
 }
 
+// A data source's name goes into the connection as one value: a ";" or "=" in it names no other source.
+TEST_F(DatabaseImport, ADataSourceNameWithSeparatorsOpensThatSourceOnly) {
+  const QString other = MakeDatabase(folder + QStringLiteral("/other.db"),
+                                     {QStringLiteral("CREATE TABLE Other (Only TEXT)")});
+  platform::DataSource entry;
+  entry.name = QStringLiteral("Ward;Data Source=WardData");
+  entry.kind = platform::DbKind::SQLite;
+  entry.database = other;
+  ASSERT_TRUE(platform::DataSourceRegistry(registry).Register(entry));
+  CImportDataDlg dialog(&view, 0);
+  dialog.Source().SetRegistryPath(registry);
+  responder.QueueText(entry.name);
+  dialog.OnChooseDataSource();
+  ASSERT_TRUE(dialog.OkButton()->isEnabled());
+  ASSERT_EQ(dialog.Tables()->count(), 1);
+  EXPECT_EQ(dialog.Tables()->itemText(0), QStringLiteral("Other"));
+}
+
 TEST_F(DatabaseImport, TheImportDialogWithoutATableSaysSoAndImportsNothing) {
   CImportDataDlg dialog(&view, 1);
   EXPECT_EQ(dialog.windowTitle(), QStringLiteral("打开数据库文件"));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/drawing/Circle.h"
+#include "platform/archive/Archive.h"
 #include "tests/editor/drawing/ShapeTestSupport.h"
 #include "tests/editor/model/ArchiveBytes.h"
 
@@ -82,6 +83,19 @@ TEST(Circle, GeometryHandlesAndHits) {
   }
 }
 
+// The XML form gives a circle's and a polygon's place as their bounding square, painted or not.
+TEST(Circle, TheXmlFormGivesTheBoundingSquare) {
+  CCircle circle(nullptr, 500, 400, 100, nullptr);
+  COutCirPoly polygon(nullptr, 900, 700, 50, 6, 15.0f, nullptr);
+  std::string xml;
+  circle.WriteXml(xml, 0);
+  EXPECT_NE(xml.find("Left=\"400\" Top=\"300\" Width=\"200\" Height=\"200\""), std::string::npos) << xml;
+  xml.clear();
+  polygon.WriteXml(xml, 0);
+  EXPECT_NE(xml.find("Left=\"850\" Top=\"650\" Width=\"100\" Height=\"100\""), std::string::npos) << xml;
+  EXPECT_EQ(circle.GetRect(), CRect(400, 300, 600, 500));
+}
+
 TEST(Circle, PaintsWholeAndPartialFigures) {
   CPellonData doc;
   doc.NewDocument();
@@ -89,9 +103,17 @@ TEST(Circle, PaintsWholeAndPartialFigures) {
   CCircle circle(nullptr, 500, 500, 400, nullptr);  // pixels 38..340, centre 189
   circle.SetNoFill(nullptr, false);
   circle.SetFillColor(nullptr, 0x0000FF);
+  // Painting stores nothing: the record is the same before and after.
+  auto stored = [&circle] {
+    platform::Archive out = platform::Archive::Storing();
+    out.WriteObject(&circle);
+    return out.TakeBytes();
+  };
+  const std::string unpainted = stored();
   QImage image = test::PaintObject(circle, view, 400, 400);
   EXPECT_TRUE(test::IsColor(image, 189, 189, 0x0000FF));
   EXPECT_TRUE(test::IsWhite(image, 45, 45));
+  EXPECT_EQ(stored(), unpainted);
   circle.m_startAngle = 0;
   circle.m_endAngle = 90;
   circle.m_arcKind = CCircle::kPie;

@@ -3,6 +3,7 @@
 #include "editor/drawing/Circle.h"
 #include "editor/drawing/DrawRect.h"
 #include "editor/drawing/DrawTools.h"
+#include "editor/drawing/GroupObj.h"
 #include "editor/tables/LocateTool.h"
 #include "editor/drawing/Line.h"
 #include "editor/drawing/PolyLine.h"
@@ -479,6 +480,54 @@ TEST_F(DrawTools, ADraggedPointComesBackWithUndoAndGoesAgainWithRedo) {
   }
 }
 
+// A circle or a regular polygon dragged by any of its handles (the rotation handle of a polygon too), a group
+// sized by a handle (which sets its scale) and a cross sized by a side (which sets its arms in proportion) come
+// back with Undo to the stored bytes of before, and go again with Redo to those of after.
+TEST_F(DrawTools, ADraggedHandleOfAFigureWithMoreThanItsRectangleComesBackWithUndoToItsBytes) {
+  auto* circle = new CCircle(&doc, 400, 400, 250, nullptr);
+  auto* polygon = new COutCirPoly(&doc, 1200, 400, 300, 5, 30.0f, nullptr);
+  auto* square = new COutCirPoly(&doc, 400, 1200, 200, 4, 0.0f, nullptr);
+  auto* group = new CGroupObj(&doc, CRect(), nullptr);
+  CObArray members{new CRectangle(&doc, CRect(1000, 1000, 1300, 1150)),
+                   new COutCirPoly(&doc, 1500, 1300, 150, 5, 17.5f, nullptr)};
+  group->AddChildren(&view, &members);
+  auto* cross = new CDrawRect(&doc, CRect(2000, 100, 2500, 600));
+  cross->m_kind = CDrawRect::kCross;
+  cross->m_corner = CPoint(170, 130);
+  struct Case {
+    CBasicObj* object;
+    int handle;
+    CPoint by;
+  };
+  const Case cases[] = {{circle, 6, {40, 20}},   {circle, 2, {-33, 17}},  {circle, 11, {40, 20}},
+                        {polygon, 10, {37, 23}}, {polygon, 10, {-90, 71}}, {polygon, 4, {13, 29}},
+                        {square, 10, {0, -41}},  {polygon, 11, {40, 20}}, {group, 5, {150, 80}},
+                        {group, 6, {-70, 0}},    {group, 4, {0, 90}},     {cross, 2, {33, 17}},
+                        {cross, 6, {-29, 0}},    {cross, 4, {0, 45}}};
+  for (CBasicObj* object : {static_cast<CBasicObj*>(circle), static_cast<CBasicObj*>(polygon),
+                            static_cast<CBasicObj*>(square), static_cast<CBasicObj*>(group),
+                            static_cast<CBasicObj*>(cross)})
+    view.AddObjToCurPage(object);
+  view.UndoManager().ClearUndoList();
+  for (const Case& c : cases) {
+    const std::string what = std::string(c.object->GetRuntimeClass()->name) + " handle " + std::to_string(c.handle);
+    view.SelectObj(c.object, false);
+    view.SetCurTool(Select());
+    bool exists = false;
+    const CPoint from = c.object->GetHandle(&view, c.handle, &exists);
+    ASSERT_TRUE(exists) << what;
+    const std::string before = StoredBytes(c.object);
+    Drag(from, CPoint(from.x + c.by.x, from.y + c.by.y));
+    const std::string after = StoredBytes(c.object);
+    ASSERT_NE(after, before) << what;
+    ASSERT_TRUE(view.UndoManager().CanUndo()) << what;
+    view.UndoManager().Undo();
+    EXPECT_EQ(StoredBytes(c.object), before) << what;
+    view.UndoManager().Redo();
+    EXPECT_EQ(StoredBytes(c.object), after) << what;
+  }
+}
+
 // A pen stroke is never selected; its drawing is still one undo step that takes back the stroke and nothing
 // else (the objects selected before the pen was taken stay).
 TEST_F(DrawTools, APenStrokeIsTakenBackByUndoAndBroughtBackByRedo) {
@@ -519,6 +568,69 @@ TEST_F(ChildTracking, ADraggedPointOfAChildComesBackWithUndo) {
   EXPECT_EQ(StoredBytes(polyline), before);
   view.UndoManager().Redo();
   EXPECT_EQ(StoredBytes(polyline), after);
+}
+
+// A polygon or a circle inside a container, dragged by a handle, comes back with Undo to its bytes.
+TEST_F(ChildTracking, ADraggedRoundChildComesBackWithUndoToItsBytes) {
+  auto* polygon = new COutCirPoly(&doc, 1000, 1000, 200, 5, 30.0f, nullptr);
+  auto* circle = new CCircle(&doc, 1500, 600, 150, nullptr);
+  for (CBasicObj* child : {static_cast<CBasicObj*>(polygon), static_cast<CBasicObj*>(circle)}) {
+    container->AddChild(child);
+    child->SetParent(container);
+  }
+  tracker = CChildTracker(container);
+  view.UndoManager().ClearUndoList();
+  for (const auto& [child, handle] : {std::pair<CBasicObj*, int>{polygon, 10}, {polygon, 6}, {circle, 4}}) {
+    container->SelectChild(&view, child, false);
+    bool exists = false;
+    const CPoint from = child->GetHandle(&view, handle, &exists);
+    ASSERT_TRUE(exists);
+    const std::string before = StoredBytes(child);
+    Drag(from, CPoint(from.x + 37, from.y + 23));
+    const std::string after = StoredBytes(child);
+    ASSERT_NE(after, before) << handle;
+    view.UndoManager().Undo();
+    EXPECT_EQ(StoredBytes(child), before) << handle;
+    view.UndoManager().Redo();
+    EXPECT_EQ(StoredBytes(child), after) << handle;
+  }
+}
+
+}  // namespace
+}  // namespace pellon
+namespace pellon {
+namespace {
+
+// Every shape drawn by its tool, then dragged by each of its handles: each step undoes to the page's stored
+// bytes of before and redoes to those of after.
+TEST_F(DrawTools, EveryDrawnShapeDraggedByEachHandleUndoesAndRedoesToItsBytes) {
+  for (int id : {1, 2, 3, 4, 17, 18, 23, 11, 16, 8, 10}) {
+    view.SelectObj(nullptr, false);
+    const std::string before = StoredBytes(Page());
+    Choose(id);
+    Drag(CPoint(100, 200), CPoint(600, 500));
+    const std::string after = StoredBytes(Page());
+    view.UndoManager().Undo();
+    EXPECT_EQ(StoredBytes(Page()), before) << id;
+    view.UndoManager().Redo();
+    EXPECT_EQ(StoredBytes(Page()), after) << id;
+    CBasicObj* made = Page()->Objects().back();
+    view.SelectObj(made, false);
+    view.SetCurTool(Select());
+    for (int h : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}) {
+      bool exists = false;
+      const CPoint from = made->GetHandle(&view, h, &exists);
+      if (!exists) continue;
+      const std::string b = StoredBytes(Page());
+      Drag(from, CPoint(from.x + 33, from.y + 17));
+      const std::string a = StoredBytes(Page());
+      if (a == b) continue;
+      view.UndoManager().Undo();
+      EXPECT_EQ(StoredBytes(Page()), b) << id << " handle " << h;
+      view.UndoManager().Redo();
+      EXPECT_EQ(StoredBytes(Page()), a) << id << " handle " << h;
+    }
+  }
 }
 
 }  // namespace

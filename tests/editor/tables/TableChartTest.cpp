@@ -154,10 +154,12 @@ TEST_F(TableCharts, BorderIsDrawnUnlessTheLineStyleIsNone) {
 TEST_F(TableCharts, FourEqualSlicesStartAtTheQuarters) {
   const CRect square(0, 0, 1000, 1000);
   EXPECT_EQ(CPieChart::PointOnEllipse(square, 0, 0), CPoint(500, 0));
-  EXPECT_EQ(CPieChart::PointOnEllipse(square, 900, 0), CPoint(1000, 499));  // truncated: cos is a hair above 0
-  EXPECT_EQ(CPieChart::PointOnEllipse(square, 1800, 0), CPoint(500, 1000));
-  EXPECT_EQ(CPieChart::PointOnEllipse(square, 2700, 0), CPoint(0, 500));
-  EXPECT_EQ(CPieChart::PointOnEllipse(square, -900, 0), CPoint(0, 500));
+  // The label point is the editor's point at a clock angle; its factor for a tenth of a degree is a hair above
+  // pi / 1800, so at 180 and 270 degrees the truncation takes a unit off.
+  EXPECT_EQ(CPieChart::PointOnEllipse(square, 900, 0), CPoint(1000, 500));
+  EXPECT_EQ(CPieChart::PointOnEllipse(square, 1800, 0), CPoint(499, 1000));
+  EXPECT_EQ(CPieChart::PointOnEllipse(square, 2700, 0), CPoint(0, 499));
+  EXPECT_EQ(CPieChart::PointOnEllipse(square, -900, 0), CPoint(0, 499));
   EXPECT_EQ(CPieChart::PointOnEllipse(square, 0, 30), CPoint(500, -20));  // two thirds of the distance outside
 
   CPieChart pie(&view, 0, 0, 1000, 1000, nullptr);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/ui/ArrowPicker.h"
+#include "platform/archive/Archive.h"
 
 #include "editor/drawing/DrawRect.h"
 #include "editor/drawing/PolyLine.h"
@@ -46,6 +47,64 @@ TEST_F(ObjectSheets, PositionGoesToEveryObjectAndTheNameToTheFirst) {
   EXPECT_EQ(shapes[0]->GetObjName(), "box");
   EXPECT_NE(shapes[1]->GetObjName(), "box");
   EXPECT_EQ(UndoCount(), undoBefore + 1);
+}
+
+// A box left as it was gives back the value it was given, also one its range does not reach (an object lying
+// partly beyond the page's left or top edge).
+TEST_F(ObjectSheets, PositionBoxesLeftAsTheyWereKeepTheObjectWhereItLies) {
+  shapes[0]->SetRectRaw(-55, -23, 45, 77);
+  ScriptedSheets sheets;
+  sheets.OnPage(0, [](QWidget* page) { Type(page, "objName", QStringLiteral("box")); });
+  CObArray one{shapes[0].get()};
+  EXPECT_TRUE(ShowObjPropertySheet(&fixture.view, shapes[0].get(), one, Ansi("对象属性")));
+  EXPECT_EQ(shapes[0]->GetObjName(), "box");
+  EXPECT_EQ(shapes[0]->GetRect(), CRect(-55, -23, 45, 77));
+}
+
+// OK on the appearance page left as it was stores what was there, also a line style or a pattern that no row of
+// the lists shows (from another program's file): the object's stored bytes stay.
+TEST_F(ObjectSheets, AnAppearancePageLeftAsItWasKeepsStylesAndPatternsNoRowShows) {
+  struct Case {
+    int style, width, pattern, noFill;
+    COLORREF fill;
+  };
+  for (const Case c : {Case{4, 7, 42, 0, 0x123456}, Case{101, 3, 5, 1, 0xFF000000}, Case{7, 2, 99, 0, 0x00FF00},
+                       Case{5, 0, -3, 0, 0x010101}, Case{102, 15, 0, 1, 0x808080}}) {
+    CDrawRect shape(&fixture.doc, CRect(0, 0, 300, 200));
+    shape.m_kind = 2;
+    shape.SetLineStyle(nullptr, c.style, 0);
+    shape.SetLineWidth(nullptr, c.width, 0);
+    shape.SetLineColor(nullptr, 0x336699, 0);
+    shape.SetFillPattern(nullptr, c.pattern);
+    shape.SetPatternColor(nullptr, 0x0000AA);
+    shape.SetFillColor(nullptr, c.fill);
+    shape.SetNoFill(nullptr, c.noFill != 0);
+    auto stored = [&shape] {
+      platform::Archive out = platform::Archive::Storing();
+      out.WriteObject(&shape);
+      return out.TakeBytes();
+    };
+    const std::string before = stored();
+    ScriptedSheets sheets;
+    sheets.OnPage(1, [](QWidget*) {});
+    CObArray one{&shape};
+    ASSERT_TRUE(ShowObjPropertySheet(&fixture.view, &shape, one, Ansi("对象属性")));
+    EXPECT_EQ(stored(), before) << "style " << c.style << " pattern " << c.pattern;
+    EXPECT_EQ(shape.GetLineStyle(0), c.style);
+    EXPECT_EQ(shape.GetFillPattern(), c.pattern);
+  }
+  // A row the user chooses counts, also the row the list opened on.
+  CDrawRect shape(&fixture.doc, CRect(0, 0, 300, 200));
+  shape.SetFillPattern(nullptr, 42);
+  ScriptedSheets sheets;
+  sheets.OnPage(1, [](QWidget* page) {
+    auto* pattern = Find<QComboBox>(page, "pattern");
+    ASSERT_EQ(pattern->currentIndex(), 0);
+    pattern->activated(0);
+  });
+  CObArray one{&shape};
+  ASSERT_TRUE(ShowObjPropertySheet(&fixture.view, &shape, one, Ansi("对象属性")));
+  EXPECT_EQ(shape.GetFillPattern(), 99);
 }
 
 TEST_F(ObjectSheets, OutlookSetsLineAndFillWithoutTouchingTheWidth) {

@@ -1,4 +1,5 @@
 #include <QCursor>
+#include <limits>
 #include <QPointer>
 #include <QDialogButtonBox>
 #include <QPushButton>
@@ -245,6 +246,7 @@ TEST(TopCellTip, SmallMovesKeepTheTipAndLargerOnesHideIt) {
 }  // namespace pellon
 
 #include "editor/ui/ArrowPicker.h"
+#include "editor/tables/PieChart.h"
 #include "editor/ui/ClockAngle.h"
 #include "editor/ui/PageControls.h"
 #include "editor/ui/StyleComboBoxes.h"
@@ -469,6 +471,47 @@ TEST(PointAtClockAngle, PlacesAnglesClockwiseFromTwelve) {
     CPoint point;
     PointAtClockAngle(0, 0, 300, 100, c.angle, c.extra, point);
     EXPECT_EQ(point, c.expected) << c.angle << " " << c.extra;
+  }
+}
+
+// The pie chart places its labels with this one function: every angle of every size gives the same point.
+TEST(PointAtClockAngle, IsThePiesLabelPoint) {
+  int differing = 0;
+  for (int height = 1; height <= 1201; height += 40) {
+    for (int extra : {0, 7, -13, 250}) {
+      for (int angle = -3600; angle <= 7200; angle += 7) {
+        const CRect rect(-37, 11, 913, 11 + height);
+        CPoint point;
+        PointAtClockAngle(rect.left, rect.top, rect.right, rect.bottom, angle, extra, point);
+        if (CPieChart::PointOnEllipse(rect, angle, extra) != point) ++differing;
+      }
+    }
+  }
+  EXPECT_EQ(differing, 0);
+  // Points where the angle's factor decides the truncation.
+  const struct {
+    CRect rect;
+    int angle, extra;
+    CPoint expected;
+  } edges[] = {{CRect(3418, 1600, 11871, 7068), 2400, 0, {5276, 5700}},
+               {CRect(5715, 4726, 24006, 14356), -900, 0, {10045, 9540}},
+               {CRect(-6568, -4203, 11351, 15137), -3000, 0, {10765, 632}},
+               {CRect(5060, 9453, 19282, 27841), 2400, 180, {4104, 23303}}};
+  for (const auto& e : edges) {
+    CPoint point;
+    PointAtClockAngle(e.rect.left, e.rect.top, e.rect.right, e.rect.bottom, e.angle, e.extra, point);
+    EXPECT_EQ(point, e.expected) << e.angle;
+    EXPECT_EQ(CPieChart::PointOnEllipse(e.rect, e.angle, e.extra), e.expected) << e.angle;
+  }
+  // Any stored angle is brought into one turn, the extreme ones too.
+  for (const int angle : {std::numeric_limits<int>::min(), std::numeric_limits<int>::max()}) {
+    CPoint point;
+    PointAtClockAngle(0, 0, 1000, 1000, angle, 0, point);
+    CPoint inTurn;
+    const int reduced = static_cast<int>(((static_cast<long long>(angle) % 3600) + 3600) % 3600);
+    PointAtClockAngle(0, 0, 1000, 1000, reduced, 0, inTurn);
+    EXPECT_EQ(point, inTurn) << angle;
+    EXPECT_EQ(CPieChart::PointOnEllipse(CRect(0, 0, 1000, 1000), angle, 0), inTurn) << angle;
   }
 }
 

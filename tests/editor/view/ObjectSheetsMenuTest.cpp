@@ -17,6 +17,7 @@
 #include "editor/drawing/FrameImage.h"
 #include "editor/drawing/Line.h"
 #include "editor/drawing/PolyLine.h"
+#include "editor/drawing/GroupObj.h"
 #include "editor/drawing/RectSeal.h"
 #include "editor/drawing/Rectangle.h"
 #include "editor/drawing/Seal.h"
@@ -156,6 +157,15 @@ std::vector<SheetCase> Cases() {
                      return Place(f, new COutCirPoly(&f.doc(), 300, 300, 100, 5, 0.0f, nullptr));
                    },
                    33158, "对象属性(&O)...", "对象属性", two, {FillLookChange(), OtherChange()}});
+  cases.push_back({"Group",
+                   [](test::FrameFixture& f) -> CBasicObj* {
+                     auto* group = new CGroupObj(&f.doc(), CRect(), nullptr);
+                     CObArray members{new CRectangle(&f.doc(), CRect(100, 100, 300, 200)),
+                                      new CCircle(&f.doc(), 500, 300, 80, nullptr)};
+                     group->AddChildren(&f.view(), &members);
+                     return Place(f, group);
+                   },
+                   33158, "对象属性(&O)...", "对象属性", {"其它"}, {OtherChange()}});
   cases.push_back({"Line",
                    [](test::FrameFixture& f) { return Place(f, new CLine(&f.doc(), CRect(100, 100, 400, 300), nullptr)); },
                    33158, "直线属性(&O)...", "直线属性", three,
@@ -283,6 +293,7 @@ TEST_P(ObjectSheetsMenu, EachPageChangesTheObjectAndUndoTakesItBack) {
       return static_cast<int>(CCellProSheet::kOk);
     });
     const int undoBefore = view().UndoManager().GetUndoCount();
+    const std::string storedBefore = doc().SaveToBytes();
     Choose(object, c);
     EXPECT_EQ(sheets.Asked(), 1);
     EXPECT_EQ(caption, c.caption);
@@ -294,6 +305,25 @@ TEST_P(ObjectSheetsMenu, EachPageChangesTheObjectAndUndoTakesItBack) {
     EXPECT_EQ(view().UndoManager().GetUndoCount(), undoBefore + 1);
     frame.OnCommand(CEditView::kCmdEditUndo);
     EXPECT_EQ(c.changes[index].probe(*Only()), before) << "Undo left the change";
+    EXPECT_EQ(doc().SaveToBytes(), storedBefore) << "Undo gives back the stored bytes";
+  }
+}
+
+// OK on any page left as it was stores what was there.
+TEST_P(ObjectSheetsMenu, EveryPageLeftAsItWasStoresWhatWasThere) {
+  const SheetCase& c = GetParam();
+  ASSERT_NE(c.make(*this), nullptr);
+  for (size_t index = 0; index < c.pages.size(); ++index) {
+    SCOPED_TRACE(c.pages[index]);
+    const std::string before = doc().SaveToBytes();
+    ScriptedSheets sheets;
+    sheets.Queue([&](CCellProSheet& sheet) {
+      sheet.SelectPage(static_cast<int>(index));
+      return static_cast<int>(CCellProSheet::kOk);
+    });
+    Choose(Only(), c);
+    EXPECT_EQ(sheets.Asked(), 1);
+    EXPECT_EQ(doc().SaveToBytes(), before);
   }
 }
 

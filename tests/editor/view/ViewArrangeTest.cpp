@@ -172,6 +172,53 @@ namespace {
 
 class DeleteInText : public ::testing::Test, public test::DocumentFixture {};
 
+// Only objects lying on the page join a group: one riding in the text stays in its text, and the document
+// still opens.
+TEST_F(DeleteInText, AnObjectRidingInTheTextStaysOutOfAGroup) {
+  auto* tool = dynamic_cast<CTextTool*>(view.GetTextTool());
+  view.UseTextTool();
+  tool->OnChar(&view, test::Cells("甲乙丙"), 1, 0);
+  auto* riding = new CBasicObj(CRect(0, 0, 60, 40), nullptr);
+  const BodyPos at = tool->OffsetToPos(&view, 2);
+  ASSERT_EQ(Body(0)->InsertFollowObj(&view, riding, at.pos.row, at.pos.sen, at.pos.ch), 1);
+  Body(0)->Relayout(&view, 0, false);
+  auto* lying = new CBasicObj(CRect(400, 100, 600, 250), nullptr);
+  form->GetPage(0)->AddObject(&view, lying, false);
+  const int characters = tool->GetCharCount(&view);
+  view.SelectObj(riding, false);
+  view.SelectObj(lying, true);
+  view.OnCommand(CTableView::kCmdGroup);
+  auto* group = dynamic_cast<CGroupObj*>(view.GetFirstSelObj());
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(group->GetChildCount(), 1);
+  EXPECT_EQ(lying->GetParent(), group);
+  EXPECT_NE(riding->GetParent(), group);
+  EXPECT_EQ(tool->GetCharCount(&view), characters);
+  CPellonData reopened;
+  EXPECT_TRUE(reopened.LoadFromBytes(doc.SaveToBytes()));
+}
+
+// A group riding in the text is not taken apart: the command is offered greyed and does nothing.
+TEST_F(DeleteInText, AGroupRidingInTheTextStaysWhole) {
+  auto* tool = dynamic_cast<CTextTool*>(view.GetTextTool());
+  view.UseTextTool();
+  tool->OnChar(&view, test::Cells("甲乙丙"), 1, 0);
+  auto* group = new CGroupObj(&doc, CRect(), nullptr);
+  CObArray members{new CBasicObj(CRect(0, 0, 100, 50), nullptr), new CBasicObj(CRect(150, 0, 200, 40), nullptr)};
+  group->AddChildren(&view, &members);
+  const BodyPos at = tool->OffsetToPos(&view, 2);
+  ASSERT_EQ(Body(0)->InsertFollowObj(&view, group, at.pos.row, at.pos.sen, at.pos.ch), 1);
+  Body(0)->Relayout(&view, 0, false);
+  const std::string before = doc.SaveToBytes();
+  const int steps = view.UndoManager().GetUndoCount();
+  view.SelectObj(group, false);
+  EXPECT_FALSE(view.GetCommandState(CTableView::kCmdUngroup).enabled);
+  view.OnCommand(CTableView::kCmdUngroup);
+  EXPECT_EQ(group->GetChildCount(), 2);
+  EXPECT_EQ(doc.SaveToBytes(), before);
+  EXPECT_EQ(view.UndoManager().GetUndoCount(), steps);
+}
+
 TEST_F(DeleteInText, AnObjectRidingInTheTextGoesWithItsCharacters) {
   auto* tool = dynamic_cast<CTextTool*>(view.GetTextTool());
   view.UseTextTool();

@@ -5,6 +5,8 @@
 #include <QMimeData>
 #include <gtest/gtest.h>
 
+#include "editor/drawing/DrawRect.h"
+#include "editor/drawing/Rectangle.h"
 #include "platform/win/Clipboard.h"
 #include "tests/editor/view/FrameFixture.h"
 
@@ -52,6 +54,31 @@ TEST_F(ViewPages, ACopiedPageIsPastedAfterTheCurrentOneWithItsObjects) {
   EXPECT_EQ(form()->GetPage(1)->Objects().size(), form()->GetPage(0)->Objects().size());
   view().OnEditUndo();
   EXPECT_EQ(Pages(), 2);
+}
+
+// The objects of a pasted page are named after the page they now lie on, so that a name finds one object.
+TEST_F(ViewPages, ThePastedPagesObjectsAreNamedAfterTheirPage) {
+  auto* named = new CRectangle(&doc(), CRect(100, 100, 300, 200));
+  named->SetObjName("Page7Temperature");
+  view().GetCurPage()->AddObject(&view(), named, false);
+  auto* unnamed = new CDrawRect(&doc(), CRect(400, 100, 600, 200));
+  view().GetCurPage()->AddObject(&view(), unnamed, false);
+  view().InsertPage(true);
+  view().SetCurPageByIndex(0, 0);
+  frame.OnUiMessage(COFrame::kMsgCommandNumber, CTableView::kCmdCopyPage, 0);
+  frame.OnUiMessage(COFrame::kMsgCommandNumber, CTableView::kCmdPastePage, 0);
+  QApplication::processEvents();
+  ASSERT_EQ(Pages(), 3);
+  const std::vector<CBasicObj*> pasted(form()->GetPage(1)->Objects().begin(), form()->GetPage(1)->Objects().end());
+  ASSERT_EQ(pasted.size(), 2u);
+  EXPECT_EQ(pasted[0]->GetObjName(), "Page1Temperature");
+  EXPECT_EQ(pasted[1]->GetObjName(), "Page1");
+  EXPECT_EQ(named->GetObjName(), "Page7Temperature") << "the page copied from keeps its names";
+  EXPECT_EQ(form()->FindObjectByName("page1temperature"), pasted[0]);
+  // The names are stored.
+  CPellonData reopened;
+  ASSERT_TRUE(reopened.LoadFromBytes(doc().SaveToBytes()));
+  EXPECT_NE(reopened.GetWorkForm(0)->FindObjectByName("Page1Temperature"), nullptr);
 }
 
 TEST_F(ViewPages, AllPagesArePastedAfterTheLastAndUndoneOneByOne) {

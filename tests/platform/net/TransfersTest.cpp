@@ -48,6 +48,19 @@ TEST_F(TransfersTest, GetToFileGivesTheControlsTexts) {
   EXPECT_TRUE(FolderEntries(folder_).empty());
 }
 
+// A failed fetch over an earlier copy leaves that copy as it was.
+TEST_F(TransfersTest, GetToFileThatFailsKeepsTheOldFile) {
+  const std::string closed = "http://127.0.0.1:" + std::to_string(nettest::ClosedPort()) + "/a.plq";
+  for (const std::string& address : {Url("/missing"), Url("/title-404"), closed}) {
+    SCOPED_TRACE(address);
+    const std::string target = InFolder("kept.plq");
+    nettest::WriteFile(target, "old record");
+    EXPECT_NE(platform::HttpGetToFile(address, target, settings_), "");
+    EXPECT_EQ(ReadFile(target), "old record");
+    EXPECT_EQ(FolderEntries(folder_).size(), 1u);
+  }
+}
+
 TEST_F(TransfersTest, GetToFileLooksForTheTitleInTheFirstBlockOnly) {
   const std::string target = InFolder("late.html");
   EXPECT_EQ(platform::HttpGetToFile(Url("/title-late"), target, settings_), "");

@@ -177,7 +177,19 @@ int CEditEngine::OnKeyReturn() {
   const bool atStart = caretPos_ == 0 && line->IndexOfElement(element) == 0;
   const bool atEnd = element->GetKind() == FET_LINEBREAK ||
                      (line->IsLastContentElement(element) && caretPos_ >= element->GetLength());
-  if (atStart) {
+  // At the very start of a table that opens its section the new line goes above the table (there is no other way
+  // to write before it), not into its first cell.
+  CTableObj* caretTable = GetCaretBaselineTable();
+  CLineObj* tableLine = caretTable != nullptr ? caretTable->GetLine() : nullptr;
+  CSectionObj* tableSection = tableLine != nullptr ? tableLine->GetContainer() : nullptr;
+  if (atStart && tableSection != nullptr && tableSection->IndexOfLine(tableLine) == 0 &&
+      caretTable->GetFirstElement() == element) {
+    CLineObj* created = NewEmptyLineOf(body, nullptr);
+    tableSection->InsertLineBefore(created, tableLine);
+    created->RecordUndo(false, false);
+    created->CalcLayout(dc);
+    SetCurrentElement(created->GetElementAt(0), 0);
+  } else if (atStart) {
     CLineObj* created = NewEmptyLineOf(body, line);
     container->InsertLineBefore(created, line);
     created->RecordUndo(false, false);

@@ -481,3 +481,36 @@ TEST(Editing, NothingIsTypedInsideAMicroField) {
     EXPECT_EQ(WriteNativeText(reopened), after);
   }
 }
+
+// Enter at the very start of a table that opens the record puts an empty line above the table, where the text
+// typed next goes; its cell is left as it was. Undo gives back the bytes of before.
+TEST(Typing, EnterAtTheStartOfATableThatOpensTheRecordOpensALineAboveIt) {
+  CEditWndBase buildWindow;
+  CEditEngine build(&buildWindow);
+  build.LoadBuiltInTemplate();
+  ASSERT_TRUE(build.InsertTable(2, 2, -1, "t"));
+  ASSERT_TRUE(build.InsertText("c1"));
+  CEditWndBase window;
+  CEditEngine engine(&window);
+  ASSERT_TRUE(engine.OpenNative(WriteNativeText(build)));
+  const std::string before = WriteNativeText(engine);
+  CSectionObj* content = engine.GetCurrentDocument()->GetContent();
+  CTableObj* table = content->GetLineAt(0)->GetTable();
+  ASSERT_NE(table, nullptr);
+  engine.SetCurrentElement(table->GetFirstElement(), 0);
+  engine.OnKeyReturn();
+  ASSERT_TRUE(engine.InsertText("x"));
+  const std::string after = WriteNativeText(engine);
+  EXPECT_EQ(table->GetCellAt(0)->GetLineCount(), 1);
+  const size_t typed = after.find(">x</c></p>\n<table");
+  EXPECT_NE(typed, std::string::npos) << after;
+  EXPECT_NE(after.find(">c1</c></p>\n</cell>"), std::string::npos) << after;
+  CEditWndBase other;
+  CEditEngine reopened(&other);
+  ASSERT_TRUE(reopened.OpenNative(after));
+  EXPECT_EQ(WriteNativeText(reopened), after);
+  while (engine.CanUndo()) engine.Undo();
+  EXPECT_EQ(WriteNativeText(engine), before);
+  while (engine.CanRedo()) engine.Redo();
+  EXPECT_EQ(WriteNativeText(engine), after);
+}

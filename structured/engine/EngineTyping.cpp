@@ -366,6 +366,13 @@ bool CEditEngine::OnKeyBackspace() {
       CFieldElement* target = index > 0 ? line->GetElementAt(index - 1) : line->GetElementAt(index + 1);
       const int targetPos = index > 0 ? target->GetLength() : 0;
       line->RemoveElement(element, true, true);
+      if (line->GetTable() == nullptr && line->GetElementCount() == 1) {
+        // A lone field gives its place to an empty plain text: a line never holds its break alone.
+        auto* text = new CTextElement();
+        line->InsertElementAtHead(text);
+        text->RecordUndo(false, false);
+        target = text;
+      }
       SetCurrentElement(target, targetPos);
     } else {
       element->MarkRevisalDeleted(GetCurrentDocument()->FindRevisionId());

@@ -514,3 +514,33 @@ TEST(Typing, EnterAtTheStartOfATableThatOpensTheRecordOpensALineAboveIt) {
   while (engine.CanRedo()) engine.Redo();
   EXPECT_EQ(WriteNativeText(engine), after);
 }
+
+// Backspace after a field that stands alone on its line (a page break, a date) takes the field away and leaves the
+// line an empty plain text, as a line always holds: it is stored so, and undo gives back the bytes of before.
+TEST(Deletion, BackspaceAfterALoneFieldLeavesAnEmptyPlainText) {
+  for (const int kind : {FET_PAGEBREAK, FET_DATETIME}) {
+    SCOPED_TRACE(kind);
+    EditingRecord r;
+    r.Line({r.Text(E_TEXT_NORMAL, "above")});
+    r.Line({CreateFieldElement(kind, -1)});
+    r.Line({r.Text(E_TEXT_NORMAL, "below")});
+    r.Ready();
+    r.Caret(1, 0, 1);
+    const std::string before = WriteNativeText(r.engine);
+    ASSERT_TRUE(r.engine.OnKeyBackspace());
+    const std::string after = WriteNativeText(r.engine);
+    EXPECT_EQ(after.find("<p props=\"\"></p>"), std::string::npos) << after;
+    const CLineObj* line = r.content->GetLineAt(1);
+    ASSERT_EQ(line->GetElementCount(), 2);
+    EXPECT_TRUE(line->IsEmpty());
+    EXPECT_EQ(r.engine.GetCurrentElement(), line->GetElementAt(0));
+    CEditWndBase other;
+    CEditEngine reopened(&other);
+    ASSERT_TRUE(reopened.OpenNative(after));
+    EXPECT_EQ(WriteNativeText(reopened), after);
+    r.engine.Undo();
+    EXPECT_EQ(WriteNativeText(r.engine), before);
+    r.engine.Redo();
+    EXPECT_EQ(WriteNativeText(r.engine), after);
+  }
+}

@@ -276,7 +276,7 @@ bool CDovrel30Ctrl::EditorCommand(int command, const std::string& s1, const std:
     case 104: return BodySetting(command, n, answer);
     case 105: return BodySetting(command, n, answer);
     case 106: return BodySetting(command, n, answer);
-    case 89: engine->defaultLineSpan = std::atoi(s1.c_str()); return true;
+    case 89: engine->defaultLineSpan = std::clamp(std::atoi(s1.c_str()), 0, 1000); return true;  // as stored
     case 94: editor->SyncDefaultFont(); answer = engine->InsertPlugin(s1, s2); return true;
     case 101: answer = engine->paintingEnabled != 0; return true;
     case 102:

@@ -8,6 +8,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QApplication>
+#include <QClipboard>
 #include <QTest>
 
 #include "platform/text/Cp936.h"
@@ -360,6 +362,32 @@ TEST(FormatInputPopup, NumberBoxesDropLettersAndTakeAPointOnlyWithDecimals) {
   second.InitDialog();
   QTest::keyClicks(second.MainEdit(), "1a.5");
   EXPECT_EQ(second.MainEdit()->text(), QStringLiteral("1.5"));
+}
+
+// Text pasted into a number box (the box's Paste, as its context menu gives it) passes the rule the keys follow:
+// pasted letters are not taken (OK would store them as 0), pasted digits are.
+TEST(FormatInputPopup, PastedLettersDoNotReachANumberBox) {
+  CFormatInputData data;
+  data.formatType = 1;
+  data.maxLength = 10;
+  data.value = "7";
+  CFormatInputDlg popup(data);
+  popup.InitDialog();
+  popup.show();
+  CNumberEdit* box = popup.MainEdit();
+  for (const char* pasted : {"abc", "12x", "\xe4\xb8\x80"}) {
+    SCOPED_TRACE(pasted);
+    box->selectAll();
+    QApplication::clipboard()->setText(QString::fromUtf8(pasted));
+    box->paste();
+    EXPECT_EQ(box->text(), QStringLiteral("7"));
+  }
+  box->selectAll();
+  QApplication::clipboard()->setText(QStringLiteral("15"));
+  box->paste();
+  EXPECT_EQ(box->text(), QStringLiteral("15"));
+  popup.accept();
+  EXPECT_EQ(data.value, "15");
 }
 
 TEST(FormatInputPopup, AScriptPartOpensInItsOwnBoxAndIsJoinedBackOnOk) {

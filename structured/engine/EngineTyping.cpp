@@ -438,6 +438,8 @@ bool CEditEngine::DeleteSelection() {
         return refuse();
       }
       if (!first->CanDeleteWhole()) {
+        // The mark is a step of its own: undo takes it back and nothing typed before it.
+        StartUserAction();
         first->MarkRevisalDeleted(GetCurrentDocument()->FindRevisionId());
         return refuse();
       }

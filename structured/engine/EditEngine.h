@@ -190,6 +190,8 @@ class CEditEngine : public CEditEngineBase, public CBodyHost, public CReadTarget
   // Enter: splits the line at the caret or opens an empty line before or after it. Returns the document mode
   // in the read-only modes, else 0.
   int OnKeyReturn();
+  // Whether Enter at the caret opens the value chooser of the element (strictly inside a fill-in element).
+  bool EnterOpensChooser() const;
   bool OnKeyDelete();
   bool OnKeyBackspace();
   // Deletes the active section's selection; a refusal collapses it at its end and answers false.

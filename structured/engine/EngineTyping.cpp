@@ -158,13 +158,23 @@ bool CEditEngine::InsertText(const std::string& text) {
   return true;
 }
 
+bool CEditEngine::EnterOpensChooser() const {
+  const CFieldElement* element = currentElement_;
+  if (IsReadOnlyMode() || element == nullptr || element->GetLine() == nullptr || element->GetLine()->readOnly) {
+    return false;
+  }
+  return element->GetKind() == FET_TEXT && !IsPlainText(element) && caretPos_ > 0 && caretPos_ < element->GetLength();
+}
+
 int CEditEngine::OnKeyReturn() {
   if (IsReadOnlyMode()) return docMode;
   CFieldElement* element = currentElement_;
   if (element == nullptr || element->GetLine() == nullptr) return 0;
   CLineObj* line = element->GetLine();
   if (line->readOnly) return 0;
-  if (element->GetKind() == FET_TEXT && !IsPlainText(element) && caretPos_ > 0 && caretPos_ < element->GetLength()) {
+  if (EnterOpensChooser()) {
+    // Without a window that knows the screen the chooser opens at its origin; the input window passes the point
+    // below the caret (OpenValuePopup).
     element->Activate(caretPos_, 0, 0);
     return 0;
   }

@@ -10,6 +10,7 @@
 #include <QTableWidget>
 #include <QApplication>
 #include <QClipboard>
+#include <QScrollBar>
 #include <QTest>
 
 #include "platform/text/Cp936.h"
@@ -308,6 +309,28 @@ TEST_F(ListThroughElement, ASingleSelectElementTakesTheClickedRow) {
       Close::kLeave);
   select->Activate(0, 10, 10);
   EXPECT_EQ(select->chosenFlags, (std::vector<unsigned>{0, 1}));
+}
+
+// Enter inside a select element opens its list below the caret, as a double click does, not at the screen's
+// corner.
+TEST_F(ListThroughElement, EnterInsideASelectElementOpensItsListBelowTheCaret) {
+  window.resize(600, 400);
+  window.show();
+  auto* select = dynamic_cast<CChoiceElement*>(InsertText(E_TEXT_SINGLE));
+  ASSERT_NE(select, nullptr);
+  select->items = {"a", "b"};
+  select->chosenFlags = {0, 0};
+  select->UpdateText(true, false, false, false);
+  engine->SetCurrentElement(select, 2);
+  int x = 0, y = 0;
+  ASSERT_TRUE(engine->GetCaretPoint(x, y));
+  const QPoint below = window.viewport()->mapToGlobal(
+      QPoint(x - window.horizontalScrollBar()->value(), y - window.verticalScrollBar()->value() + engine->GetCaretHeight()));
+  QPoint opened(-1, -1);
+  AnswerNextDialog([&](QDialog& popup) { opened = popup.pos(); }, Close::kReject);
+  QTest::keyClick(&window, Qt::Key_Return);
+  EXPECT_EQ(opened, below);
+  EXPECT_EQ(select->chosenFlags, (std::vector<unsigned>{0, 0}));
 }
 
 TEST_F(ListThroughElement, AnEditedSelectTextIsAskedAboutFirstAndNoOpensNothing) {

@@ -23,8 +23,6 @@ namespace structured {
 
 namespace {
 
-std::string ToCodePage(const std::string& utf8) { return platform::Utf8ToCp936(utf8); }
-
 std::string LowerExtension(const std::string& path) {
   const size_t dot = path.rfind('.');
   const size_t slash = path.rfind('/');
@@ -59,7 +57,7 @@ void ClearUndoOf(CSectionObj* section) {
 
 CDovrel30Ctrl::CDovrel30Ctrl()
     : AutomationControl(dovrel::kControlClsid, "Dovrel30", DispatchMap(), EventInterface()) {
-  CEditEngine::SetDefaultFont(ToCodePage("宋体"), 14);
+  CEditEngine::SetDefaultFont(ToCp936("宋体"), 14);
   // Whether old files may be converted, and from which folder the converter loads: the control's profile says.
   COldFormatConverter::LoadPolicy(COldFormatConverter::DefaultProfile());
 }
@@ -388,7 +386,7 @@ bool CDovrel30Ctrl::FindField(const std::string& findText, short layerNo, short 
   CEditEngine* engine = Engine();
   if (engine == nullptr) return false;
   const bool locatorsOnly = findType >= 9;
-  return engine->FindField(ToCodePage(findText), layerNo, locatorsOnly ? findType - 9 : findType, fromBegin,
+  return engine->FindField(ToCp936(findText), layerNo, locatorsOnly ? findType - 9 : findType, fromBegin,
                            locatorsOnly);
 }
 

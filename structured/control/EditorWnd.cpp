@@ -371,18 +371,21 @@ void CEditorWnd::focusOutEvent(QFocusEvent* event) {
   UpdateCaret();
 }
 
+void CEditorWnd::OpenChooserBelowCaret() {
+  int x = 0;
+  int y = 0;
+  if (!engine_ || !engine_->GetCaretPoint(x, y)) return;
+  // The chooser opens below the caret.
+  const QPoint origin = ScrollOrigin();
+  const QPoint at = viewport()->mapToGlobal(QPoint(x - origin.x(), y - origin.y() + engine_->GetCaretHeight()));
+  engine_->OpenValuePopup(at.x(), at.y());
+}
+
 void CEditorWnd::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   PlaceCaretAtPoint(event->position().toPoint(), event->modifiers());
   EndMouseCapture();
-  int x = 0;
-  int y = 0;
-  if (engine_ && engine_->GetCaretPoint(x, y)) {
-    // The chooser opens below the caret.
-    const QPoint origin = ScrollOrigin();
-    const QPoint at = viewport()->mapToGlobal(QPoint(x - origin.x(), y - origin.y() + engine_->GetCaretHeight()));
-    engine_->OpenValuePopup(at.x(), at.y());
-  }
+  OpenChooserBelowCaret();
   FireControlEvent(2);
 }
 
@@ -408,7 +411,13 @@ bool CEditorWnd::RunKey(int key, bool shift) {
     case Qt::Key_Delete: return engine_->OnKeyDelete();
     case Qt::Key_Backspace: return engine_->OnKeyBackspace();
     case Qt::Key_Return:
-    case Qt::Key_Enter: engine_->OnKeyReturn(); return true;
+    case Qt::Key_Enter:
+      if (engine_->EnterOpensChooser()) {
+        OpenChooserBelowCaret();
+        return true;
+      }
+      engine_->OnKeyReturn();
+      return true;
     case Qt::Key_Escape: return engine_->CollapseSelection();
     case Qt::Key_PageUp: return engine_->MovePageUp(shift);
     case Qt::Key_PageDown: return engine_->MovePageDown(shift);

@@ -182,6 +182,8 @@ class CEditorWnd : public QAbstractScrollArea, public CEditWndBase {
   QPoint ScrollOrigin() const;
   // The caret goes to the element under a point of the window.
   void PlaceCaretAtPoint(QPoint at, Qt::KeyboardModifiers modifiers);
+  // The value chooser of the element at the caret, opened at the screen point below the caret.
+  void OpenChooserBelowCaret();
 
   std::unique_ptr<CEditEngine> engine_;
   IEditorEvents* events_ = nullptr;

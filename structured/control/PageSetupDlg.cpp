@@ -230,7 +230,7 @@ bool RunPageSetup(CEditEngine& engine, QWidget* parent) {
   if (body == nullptr || engine.IsReadOnlyMode()) return false;
   CPageSetupSheet sheet(body, parent);
   if (sheet.exec() != QDialog::Accepted) return false;
-  CPageSetting& page = body->GetPageSetting();
+  CPageSetting page = body->GetPageSetting();
   const CPropertySetupPage& paper = *sheet.PaperPage();
   page.portrait = paper.orientation == 0;
   page.height = UsableLength(paper.height, page.height, false);
@@ -247,9 +247,8 @@ bool RunPageSetup(CEditEngine& engine, QWidget* parent) {
     page.footerDistance = UsableLength(margin.footer, page.footerDistance, true);
     page.binding = UsableLength(margin.gutter, page.binding, true);
   }
-  // The page areas are laid out again for the new page.
-  engine.SetPaperSize(page.width, page.height);
-  return true;
+  // The page areas are laid out again for the new page; margins that leave no page are not taken.
+  return engine.SetPageSetting(page);
 }
 
 }  // namespace structured

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QValidator>
 
 #include "structured/control/DlgCommon.h"
 
@@ -95,6 +96,27 @@ void CPopupBase::mouseReleaseEvent(QMouseEvent* event) {
 
 // ---------------------------------------------------------------------------------------------------------
 // CNumberEdit
+
+namespace {
+
+// Text that reaches the box other than by a key (the clipboard, a drop) holds only what the keys may type.
+class CNumberValidator : public QValidator {
+ public:
+  explicit CNumberValidator(CNumberEdit* edit) : QValidator(edit), edit_(edit) {}
+  State validate(QString& input, int&) const override {
+    for (const QChar c : input) {
+      if (!edit_->Accepts(c)) return Invalid;
+    }
+    return Acceptable;
+  }
+
+ private:
+  CNumberEdit* edit_;
+};
+
+}  // namespace
+
+CNumberEdit::CNumberEdit(QWidget* parent) : QLineEdit(parent) { setValidator(new CNumberValidator(this)); }
 
 bool CNumberEdit::Accepts(QChar c) const {
   if (c == QChar(0x08) || anyCharacter != 0) return true;

@@ -44,7 +44,8 @@ class CPopupBase : public QDialog {
 
 class CNumberEdit : public QLineEdit {
  public:
-  explicit CNumberEdit(QWidget* parent = nullptr) : QLineEdit(parent) {}
+  // Pasted or dropped text passes the same rule as typed characters (a validator of the box).
+  explicit CNumberEdit(QWidget* parent = nullptr);
   int anyCharacter = 1;
   int decimalPoint = 0;
   // Whether a typed character reaches the box.

@@ -169,7 +169,11 @@ bool CDovrel30Ctrl::UniversalBoolFunction(const std::string& param1, const std::
   return answer;
 }
 
-std::string CDovrel30Ctrl::ToCp936(const std::string& utf8) { return platform::Utf8ToCp936(utf8); }
+// A host's text in the code page. It ends at its first zero, as an 8-bit text does: a zero taken into the record
+// would end the stored record there.
+std::string CDovrel30Ctrl::ToCp936(const std::string& utf8) {
+  return platform::Utf8ToCp936(std::string_view(utf8).substr(0, utf8.find('\0')));
+}
 
 bool CDovrel30Ctrl::EditorCommand(int command, const std::string& s1, const std::string& s2, int n, bool& answer) {
   CEditorWnd* editor = Editor();
@@ -276,7 +280,7 @@ bool CDovrel30Ctrl::EditorCommand(int command, const std::string& s1, const std:
     case 104: return BodySetting(command, n, answer);
     case 105: return BodySetting(command, n, answer);
     case 106: return BodySetting(command, n, answer);
-    case 89: engine->defaultLineSpan = std::atoi(s1.c_str()); return true;
+    case 89: engine->defaultLineSpan = std::clamp(std::atoi(s1.c_str()), 0, 1000); return true;  // as stored
     case 94: editor->SyncDefaultFont(); answer = engine->InsertPlugin(s1, s2); return true;
     case 101: answer = engine->paintingEnabled != 0; return true;
     case 102:

@@ -235,10 +235,9 @@ bool CEditEngine::InsertTextElement(int kind) {
   if (current != text && current->GetKind() == FET_TEXT && current->GetLength() == 0) {
     line->RemoveElement(current, true, true);
   }
-  line->BreakIntoRows(GetMeasureDC());
-  line->RecalcLayout();
   SetCurrentElement(text, text->GetLength());
-  UpdateView(1);
+  // The line may now take more rows (in a cell, the table taller): pages, caret page and scroll sizes follow.
+  AfterLineEdit(line, false);
   return true;
 }
 

@@ -35,6 +35,7 @@ class CSectionObj;
 class CDocWriter;
 class CByteBuffer;
 class CLineObj;
+class CPageSetting;
 
 class CEditEngineBase {
  public:
@@ -189,6 +190,8 @@ class CEditEngine : public CEditEngineBase, public CBodyHost, public CReadTarget
   // Enter: splits the line at the caret or opens an empty line before or after it. Returns the document mode
   // in the read-only modes, else 0.
   int OnKeyReturn();
+  // Whether Enter at the caret opens the value chooser of the element (strictly inside a fill-in element).
+  bool EnterOpensChooser() const;
   bool OnKeyDelete();
   bool OnKeyBackspace();
   // Deletes the active section's selection; a refusal collapses it at its end and answers false.
@@ -445,6 +448,8 @@ class CEditEngine : public CEditEngineBase, public CBodyHost, public CReadTarget
   bool SetPaperByName(const std::string& name);
   // Negative values leave a length as it is.
   bool SetPaperSize(double width, double height);
+  // The whole page setting (the page setup sheet's): taken only when a stored record keeps it as it is.
+  bool SetPageSetting(const CPageSetting& changed);
   bool SetMargins(double horizontal, double top, double bottom, double header, double footer);
   // which: 1 left, 2 right, 3 top, 4 bottom margin, 5 header, 6 footer distance, 7 gutter.
   bool SetPageValue(double value, int which);

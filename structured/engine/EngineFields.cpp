@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/text/ByteString.h"
 #include "structured/engine/EditEngine.h"
 #include "structured/model/CellObj.h"
 #include "structured/model/DocBody.h"
@@ -140,7 +141,16 @@ bool CEditEngine::ReplaceFieldText(int baseline, int cell, int line, int element
   CFieldElement* target = ResolveAddress(baseline, cell, line, element).element;
   if (target == nullptr || target->GetKind() != FET_TEXT) return false;
   const std::string text = target->GetText();
-  size_t point = oldText.empty() ? std::string::npos : text.find(oldText);
+  // The old text is found where a character starts: bytes that only look like it across two double-byte
+  // characters are no match.
+  size_t point = std::string::npos;
+  for (size_t at = 0; !oldText.empty() && at + oldText.size() <= text.size();
+       at += std::max<size_t>(platform::CharLengthAt(text, at), 1)) {
+    if (text.compare(at, oldText.size(), oldText) == 0) {
+      point = at;
+      break;
+    }
+  }
   size_t length = oldText.size();
   if (point == std::string::npos) {
     length = 0;

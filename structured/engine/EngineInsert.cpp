@@ -123,8 +123,7 @@ bool CEditEngine::InsertRuleLine(int kind) {
   line->CalcLayout(GetMeasureDC());
   line->RecordUndo(false, false);
   SetCurrentElement(field, 0);
-  if (CDocBody* body = GetCurrentDocument()) body->Paginate();
-  UpdateView(1);
+  Refresh();
   return true;
 }
 

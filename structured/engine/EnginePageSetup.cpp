@@ -14,7 +14,29 @@ namespace structured {
 
 namespace {
 
-constexpr double kMaxLength = 5000;  // millimetres
+// The lengths a stored record keeps (millimetres): what its reader takes back as written. A page of other
+// lengths would open with other margins or another size than the one shown and printed.
+constexpr double kMinPageLength = 20;
+constexpr double kMaxPageLength = 5000;
+constexpr double kMaxMargin = 1000;
+
+bool IsStorable(const CPageSetting& page) {
+  const auto within = [](double value, double low, double high) { return value >= low && value <= high; };
+  for (const double margin : {page.left, page.right, page.top, page.bottom, page.binding, page.headerDistance,
+                              page.footerDistance}) {
+    if (!within(margin, 0, kMaxMargin)) return false;
+  }
+  return within(page.width, kMinPageLength, kMaxPageLength) && within(page.height, kMinPageLength, kMaxPageLength) &&
+         page.left + page.right + page.binding <= page.width - kMinPageLength &&
+         page.top + page.bottom <= page.height - kMinPageLength;
+}
+
+// Takes the changed page setting when the record can keep it; else nothing changes (false).
+bool TakePage(CPageSetting& page, const CPageSetting& changed) {
+  if (!IsStorable(changed)) return false;
+  page = changed;
+  return true;
+}
 
 }  // namespace
 
@@ -38,6 +60,14 @@ void CEditEngine::RelayoutPageAreas(bool withFixedHeader) {
   UpdateView(1);
 }
 
+bool CEditEngine::SetPageSetting(const CPageSetting& changed) {
+  CDocBody* body = GetCurrentDocument();
+  if (body == nullptr || !TakePage(body->GetPageSetting(), changed)) return false;
+  NoteStoredChange();
+  RelayoutPageAreas(false);
+  return true;
+}
+
 bool CEditEngine::SetPaperByName(const std::string& name) {
   CDocBody* body = GetCurrentDocument();
   if (body == nullptr || name.empty()) return false;
@@ -57,9 +87,10 @@ bool CEditEngine::SetPaperByName(const std::string& name) {
 bool CEditEngine::SetPaperSize(double width, double height) {
   CDocBody* body = GetCurrentDocument();
   if (body == nullptr) return false;
-  CPageSetting& page = body->GetPageSetting();
-  if (width >= 0) page.width = std::min(width, kMaxLength);
-  if (height >= 0) page.height = std::min(height, kMaxLength);
+  CPageSetting changed = body->GetPageSetting();
+  if (width >= 0) changed.width = width;
+  if (height >= 0) changed.height = height;
+  if (!TakePage(body->GetPageSetting(), changed)) return false;
   NoteStoredChange();
   RelayoutPageAreas(false);
   return true;
@@ -68,12 +99,13 @@ bool CEditEngine::SetPaperSize(double width, double height) {
 bool CEditEngine::SetMargins(double horizontal, double top, double bottom, double header, double footer) {
   CDocBody* body = GetCurrentDocument();
   if (body == nullptr) return false;
-  CPageSetting& page = body->GetPageSetting();
-  if (horizontal >= 0) page.left = page.right = std::min(horizontal, kMaxLength);
-  if (top >= 0) page.top = std::min(top, kMaxLength);
-  if (bottom >= 0) page.bottom = std::min(bottom, kMaxLength);
-  if (header >= 0) page.headerDistance = std::min(header, kMaxLength);
-  if (footer >= 0) page.footerDistance = std::min(footer, kMaxLength);
+  CPageSetting changed = body->GetPageSetting();
+  if (horizontal >= 0) changed.left = changed.right = horizontal;
+  if (top >= 0) changed.top = top;
+  if (bottom >= 0) changed.bottom = bottom;
+  if (header >= 0) changed.headerDistance = header;
+  if (footer >= 0) changed.footerDistance = footer;
+  if (!TakePage(body->GetPageSetting(), changed)) return false;
   NoteStoredChange();
   RelayoutPageAreas(false);
   return true;
@@ -82,10 +114,11 @@ bool CEditEngine::SetMargins(double horizontal, double top, double bottom, doubl
 bool CEditEngine::SetPageValue(double value, int which) {
   CDocBody* body = GetCurrentDocument();
   if (body == nullptr || which < 1 || which > 7) return false;
-  CPageSetting& page = body->GetPageSetting();
-  double* const fields[] = {&page.left, &page.right, &page.top, &page.bottom,
-                            &page.headerDistance, &page.footerDistance, &page.binding};
-  *fields[which - 1] = std::clamp(value, -kMaxLength, kMaxLength);
+  CPageSetting changed = body->GetPageSetting();
+  double* const fields[] = {&changed.left, &changed.right, &changed.top, &changed.bottom,
+                            &changed.headerDistance, &changed.footerDistance, &changed.binding};
+  *fields[which - 1] = value;
+  if (!TakePage(body->GetPageSetting(), changed)) return false;
   NoteStoredChange();
   RelayoutPageAreas(false);
   return true;
@@ -135,7 +168,8 @@ int CEditEngine::SetHeaderLineWidth(int which, int width) {
 }
 
 void CEditEngine::SetFixedLineHeight(int height) {
-  height = std::max(height, 0);
+  // As a record keeps it: 0 (natural heights) to 10000 pixels.
+  height = std::clamp(height, 0, 10000);
   if (CDocBody* body = GetCurrentDocument()) {
     body->SetFixLineHeight(height);
     NoteStoredChange();

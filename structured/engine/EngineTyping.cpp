@@ -158,13 +158,23 @@ bool CEditEngine::InsertText(const std::string& text) {
   return true;
 }
 
+bool CEditEngine::EnterOpensChooser() const {
+  const CFieldElement* element = currentElement_;
+  if (IsReadOnlyMode() || element == nullptr || element->GetLine() == nullptr || element->GetLine()->readOnly) {
+    return false;
+  }
+  return element->GetKind() == FET_TEXT && !IsPlainText(element) && caretPos_ > 0 && caretPos_ < element->GetLength();
+}
+
 int CEditEngine::OnKeyReturn() {
   if (IsReadOnlyMode()) return docMode;
   CFieldElement* element = currentElement_;
   if (element == nullptr || element->GetLine() == nullptr) return 0;
   CLineObj* line = element->GetLine();
   if (line->readOnly) return 0;
-  if (element->GetKind() == FET_TEXT && !IsPlainText(element) && caretPos_ > 0 && caretPos_ < element->GetLength()) {
+  if (EnterOpensChooser()) {
+    // Without a window that knows the screen the chooser opens at its origin; the input window passes the point
+    // below the caret (OpenValuePopup).
     element->Activate(caretPos_, 0, 0);
     return 0;
   }
@@ -177,7 +187,19 @@ int CEditEngine::OnKeyReturn() {
   const bool atStart = caretPos_ == 0 && line->IndexOfElement(element) == 0;
   const bool atEnd = element->GetKind() == FET_LINEBREAK ||
                      (line->IsLastContentElement(element) && caretPos_ >= element->GetLength());
-  if (atStart) {
+  // At the very start of a table that opens its section the new line goes above the table (there is no other way
+  // to write before it), not into its first cell.
+  CTableObj* caretTable = GetCaretBaselineTable();
+  CLineObj* tableLine = caretTable != nullptr ? caretTable->GetLine() : nullptr;
+  CSectionObj* tableSection = tableLine != nullptr ? tableLine->GetContainer() : nullptr;
+  if (atStart && tableSection != nullptr && tableSection->IndexOfLine(tableLine) == 0 &&
+      caretTable->GetFirstElement() == element) {
+    CLineObj* created = NewEmptyLineOf(body, nullptr);
+    tableSection->InsertLineBefore(created, tableLine);
+    created->RecordUndo(false, false);
+    created->CalcLayout(dc);
+    SetCurrentElement(created->GetElementAt(0), 0);
+  } else if (atStart) {
     CLineObj* created = NewEmptyLineOf(body, line);
     container->InsertLineBefore(created, line);
     created->RecordUndo(false, false);
@@ -354,6 +376,13 @@ bool CEditEngine::OnKeyBackspace() {
       CFieldElement* target = index > 0 ? line->GetElementAt(index - 1) : line->GetElementAt(index + 1);
       const int targetPos = index > 0 ? target->GetLength() : 0;
       line->RemoveElement(element, true, true);
+      if (line->GetTable() == nullptr && line->GetElementCount() == 1) {
+        // A lone field gives its place to an empty plain text: a line never holds its break alone.
+        auto* text = new CTextElement();
+        line->InsertElementAtHead(text);
+        text->RecordUndo(false, false);
+        target = text;
+      }
       SetCurrentElement(target, targetPos);
     } else {
       element->MarkRevisalDeleted(GetCurrentDocument()->FindRevisionId());
@@ -419,6 +448,8 @@ bool CEditEngine::DeleteSelection() {
         return refuse();
       }
       if (!first->CanDeleteWhole()) {
+        // The mark is a step of its own: undo takes it back and nothing typed before it.
+        StartUserAction();
         first->MarkRevisalDeleted(GetCurrentDocument()->FindRevisionId());
         return refuse();
       }

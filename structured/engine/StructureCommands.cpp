@@ -142,7 +142,10 @@ bool CEditEngine::DeleteLines(int from, int to) {
 
 bool CEditEngine::DeleteCurrentElement() {
   CFieldElement* element = currentElement_;
-  if (element == nullptr || element->GetLine() == nullptr || element->GetKind() == FET_LINEBREAK) return false;
+  // A record shown read-only keeps its elements: no editing command changes it.
+  if (IsReadOnlyMode() || element == nullptr || element->GetLine() == nullptr || element->GetKind() == FET_LINEBREAK) {
+    return false;
+  }
   CLineObj* line = element->GetLine();
   const int index = line->IndexOfElement(element);
   StartUserAction();

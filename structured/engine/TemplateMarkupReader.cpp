@@ -48,10 +48,14 @@ std::string ReplaceAll(std::string_view text, std::string_view from, std::string
   return out;
 }
 
-// Marked and keyword runs as control words.
+// A text as an element's source: a backslash of the text (never the trail byte of a double-byte character) is
+// written doubled, as typed ones are, so that it is kept as a character and never read as a control word.
+std::string AsSource(std::string_view text) { return ReplaceAll(text, "\\", "\\\\"); }
+
+// Marked and keyword runs as control words (the text's own backslashes kept as characters).
 std::string RunsAsControlWords(std::string_view text) {
   static const std::string open = platform::Utf8ToCp936("『"), close = platform::Utf8ToCp936("』");
-  std::string out = ReplaceAll(text, open, "\\mark1 ");
+  std::string out = ReplaceAll(AsSource(text), open, "\\mark1 ");
   out = ReplaceAll(out, close, "\\mark0 ");
   out = ReplaceAll(out, "|-", "\\keyword1 ");
   return ReplaceAll(out, "|", "\\keyword0 ");
@@ -65,7 +69,7 @@ std::string DropLast(std::string_view text) {
 
 void Fill(CFieldElement* element, const std::string& text) {
   int at = 0;
-  if (!text.empty()) element->InsertText(text, at, false, true);
+  if (!text.empty()) element->InsertText(AsSource(text), at, false, true);
 }
 
 void Finish(CFieldElement* element, const std::string& name, const std::string& code) {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "tests/structured/control/ControlHost.h"
 
 namespace structured::test {
@@ -91,6 +94,36 @@ TEST(ControlFields, FragmentNumbers) {
   HostedControl control;
   EXPECT_TRUE(control.Bool(47, {}, {}, 12));
   EXPECT_EQ(control.Text(14), "12");
+}
+
+}  // namespace
+}  // namespace structured::test
+
+namespace structured::test {
+namespace {
+
+// A host's text ends at its first zero: the field takes the text before it, and the record saved with it opens
+// and saves again to the same bytes (a zero in the record would end the stored text there).
+TEST(ControlFields, AHostTextEndsAtItsFirstZero) {
+  const auto bytes = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string first = TempPath("zero-in-text.zuz");
+  const std::string second = TempPath("zero-in-text-again.zuz");
+  {
+    HostedControl control;
+    ASSERT_TRUE(InsertField(control, "名", std::string("发热\0三天", 10), 0));
+    EXPECT_EQ(control.CallText(dovrel::kGetFieldText, Here({Variant(false)})), "发热");
+    ASSERT_TRUE(control.CallBool(dovrel::kSetMicroField, {Variant(std::string("床\0号", 7)), Variant("12")}));
+    EXPECT_EQ(control.Text(3, {std::string("病程\0记录", 13)}), "TRUE");
+    EXPECT_EQ(control.Text(4), "病程");
+    ASSERT_TRUE(control.CallBool(dovrel::kFileSaveAs, {Variant(first), Variant(short{0}), Variant(short{0})}));
+  }
+  HostedControl reopened;
+  ASSERT_TRUE(reopened.CallBool(dovrel::kFileOpen, {Variant(first), Variant(short{0})}));
+  ASSERT_TRUE(reopened.CallBool(dovrel::kFileSaveAs, {Variant(second), Variant(short{0}), Variant(short{0})}));
+  EXPECT_EQ(bytes(second), bytes(first));
 }
 
 }  // namespace

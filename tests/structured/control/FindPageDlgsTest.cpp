@@ -241,5 +241,29 @@ TEST_F(PageSetupSheet, AWidthThatGivesNoPageKeepsTheOldOneAndReadOnlyModesOpenNo
   EXPECT_FALSE(RunPageSetup(*engine, &window));
 }
 
+// Margins typed into the sheet that leave no room on the sheet are not taken: the page keeps its margins, as the
+// record that is stored and opened again does.
+TEST_F(PageSetupSheet, MarginsThatLeaveNoPageAreNotTaken) {
+  AnswerNextDialog([](QDialog& dialog) {
+    Child<QTabWidget>(dialog, "pages")->setCurrentIndex(1);
+    for (const char* box : {"left", "right"}) {
+      auto* edit = Child<QLineEdit>(dialog, box);
+      edit->selectAll();
+      QTest::keyClicks(edit, QStringLiteral("120"));
+    }
+  });
+  EXPECT_FALSE(RunPageSetup(*engine, &window));
+  EXPECT_DOUBLE_EQ(Page().left, 28);
+  EXPECT_DOUBLE_EQ(Page().right, 28);
+  AnswerNextDialog([](QDialog& dialog) {
+    Child<QTabWidget>(dialog, "pages")->setCurrentIndex(1);
+    auto* edit = Child<QLineEdit>(dialog, "left");
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("40"));
+  });
+  EXPECT_TRUE(RunPageSetup(*engine, &window));
+  EXPECT_DOUBLE_EQ(Page().left, 40);
+}
+
 }  // namespace
 }  // namespace structured::test

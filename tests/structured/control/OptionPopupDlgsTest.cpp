@@ -8,6 +8,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QApplication>
+#include <QClipboard>
+#include <QScrollBar>
 #include <QTest>
 
 #include "platform/text/Cp936.h"
@@ -15,6 +18,8 @@
 #include "structured/control/FormulaDlg.h"
 #include "structured/control/OptionsDlg.h"
 #include "structured/control/PopupDlgs.h"
+#include "structured/engine/DocWriters.h"
+#include "structured/model/ByteBuffer.h"
 #include "structured/model/SelectElements.h"
 #include "structured/model/SimpleFields.h"
 #include "tests/structured/control/DialogTestSupport.h"
@@ -148,6 +153,49 @@ TEST_F(OptionsThroughElement, ASingleSelectElementTakesTheRowsOnOk) {
   EXPECT_EQ(select->GetName(), "side");
 }
 
+std::string StoredText(CEditEngine& engine) {
+  auto writer = CreateDocWriter(&engine, OUTPUT_NATIVE);
+  CByteBuffer buffer;
+  writer->WriteToBuffer(buffer);
+  std::string text = buffer.ToString();
+  if (!text.empty() && text.back() == '\0') text.pop_back();
+  return text;
+}
+
+// A "|" typed into an item's name or value cannot split the stored list: in the name it ends a keyword run (as in
+// the compiled item text), from the value it is left out. The record keeps one item and reopens as it was saved.
+TEST_F(OptionsThroughElement, ABarTypedIntoAnItemDoesNotSplitTheList) {
+  auto* select = dynamic_cast<CChoiceElement*>(InsertText(E_TEXT_SINGLE));
+  ASSERT_NE(select, nullptr);
+  AnswerNextDialog([&](QDialog& dialog) {
+    AnswerNextDialog([](QDialog& item) {
+      auto* name = Child<QPlainTextEdit>(item, "name");
+      name->setFocus();
+      name->selectAll();
+      QTest::keyClicks(name, QStringLiteral("a|-b|c"));
+      auto* value = Child<QLineEdit>(item, "value");
+      value->setFocus();
+      QTest::keyClicks(value, QStringLiteral("1|2"));
+      QTest::keyClick(value, Qt::Key_Return);
+    }, Close::kLeave);
+    Child<QPlainTextEdit>(dialog, "itemText")->setPlainText(QStringLiteral("x"));
+    Child<QPushButton>(dialog, "compile")->click();
+    auto* options = dynamic_cast<COptionsDlg*>(&dialog);
+    ASSERT_NE(options, nullptr);
+    options->OnEditItem(0);  // a double click on the row
+  });
+  select->EditValue();
+  ASSERT_EQ(select->items.size(), 1u);
+  EXPECT_EQ(select->items[0], "a\\keyword1 b\\keyword0 c");
+  const std::string stored = StoredText(*engine);
+  CEditWndBase other;
+  CEditEngine reopened(&other);
+  ASSERT_TRUE(reopened.OpenNative(stored));
+  reopened.SetDocMode(DOCMODE_DESIGN);
+  EXPECT_EQ(StoredText(reopened), stored);
+  EXPECT_NE(stored.find("codes=\"12\""), std::string::npos) << stored;
+}
+
 // ---- the list pop-up ----
 
 CListSelectData ListData(bool multiple) {
@@ -263,6 +311,28 @@ TEST_F(ListThroughElement, ASingleSelectElementTakesTheClickedRow) {
   EXPECT_EQ(select->chosenFlags, (std::vector<unsigned>{0, 1}));
 }
 
+// Enter inside a select element opens its list below the caret, as a double click does, not at the screen's
+// corner.
+TEST_F(ListThroughElement, EnterInsideASelectElementOpensItsListBelowTheCaret) {
+  window.resize(600, 400);
+  window.show();
+  auto* select = dynamic_cast<CChoiceElement*>(InsertText(E_TEXT_SINGLE));
+  ASSERT_NE(select, nullptr);
+  select->items = {"a", "b"};
+  select->chosenFlags = {0, 0};
+  select->UpdateText(true, false, false, false);
+  engine->SetCurrentElement(select, 2);
+  int x = 0, y = 0;
+  ASSERT_TRUE(engine->GetCaretPoint(x, y));
+  const QPoint below = window.viewport()->mapToGlobal(
+      QPoint(x - window.horizontalScrollBar()->value(), y - window.verticalScrollBar()->value() + engine->GetCaretHeight()));
+  QPoint opened(-1, -1);
+  AnswerNextDialog([&](QDialog& popup) { opened = popup.pos(); }, Close::kReject);
+  QTest::keyClick(&window, Qt::Key_Return);
+  EXPECT_EQ(opened, below);
+  EXPECT_EQ(select->chosenFlags, (std::vector<unsigned>{0, 0}));
+}
+
 TEST_F(ListThroughElement, AnEditedSelectTextIsAskedAboutFirstAndNoOpensNothing) {
   auto* select = dynamic_cast<CChoiceElement*>(InsertText(E_TEXT_SINGLE));
   ASSERT_NE(select, nullptr);
@@ -360,6 +430,32 @@ TEST(FormatInputPopup, NumberBoxesDropLettersAndTakeAPointOnlyWithDecimals) {
   second.InitDialog();
   QTest::keyClicks(second.MainEdit(), "1a.5");
   EXPECT_EQ(second.MainEdit()->text(), QStringLiteral("1.5"));
+}
+
+// Text pasted into a number box (the box's Paste, as its context menu gives it) passes the rule the keys follow:
+// pasted letters are not taken (OK would store them as 0), pasted digits are.
+TEST(FormatInputPopup, PastedLettersDoNotReachANumberBox) {
+  CFormatInputData data;
+  data.formatType = 1;
+  data.maxLength = 10;
+  data.value = "7";
+  CFormatInputDlg popup(data);
+  popup.InitDialog();
+  popup.show();
+  CNumberEdit* box = popup.MainEdit();
+  for (const char* pasted : {"abc", "12x", "\xe4\xb8\x80"}) {
+    SCOPED_TRACE(pasted);
+    box->selectAll();
+    QApplication::clipboard()->setText(QString::fromUtf8(pasted));
+    box->paste();
+    EXPECT_EQ(box->text(), QStringLiteral("7"));
+  }
+  box->selectAll();
+  QApplication::clipboard()->setText(QStringLiteral("15"));
+  box->paste();
+  EXPECT_EQ(box->text(), QStringLiteral("15"));
+  popup.accept();
+  EXPECT_EQ(data.value, "15");
 }
 
 TEST(FormatInputPopup, AScriptPartOpensInItsOwnBoxAndIsJoinedBackOnOk) {

@@ -2,6 +2,10 @@
 
 #include <QApplication>
 #include <QImage>
+#include <fstream>
+#include <iterator>
+#include <tuple>
+#include <vector>
 #include <gtest/gtest.h>
 
 #include "tests/structured/control/ControlHost.h"
@@ -304,6 +308,34 @@ TEST(UniversalFunctions, RemovingTheHeaderOrFooterAnswersTrueAndKeepsThemUnlessC
   EXPECT_TRUE(control.Bool(1003));
   EXPECT_TRUE(control.Bool(1004));
   EXPECT_EQ(control.Viewport()->grab().toImage(), design);
+}
+
+// A default line span or a fixed line height beyond what a record holds is kept within it: the record saved
+// opens and saves again to the same bytes.
+TEST(UniversalFunction, LineSpansAndHeightsOutOfRangeStoreAsTheyReopen) {
+  const auto bytes = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  int index = 0;
+  for (const auto& [command, text, number] : std::vector<std::tuple<int, std::string, int>>{
+           {89, "100000", 0}, {89, "-10", 0}, {62, "", 100000}}) {
+    SCOPED_TRACE(command);
+    const std::string first = TempPath("span" + std::to_string(index) + ".zuz");
+    const std::string second = TempPath("span" + std::to_string(index++) + "-again.zuz");
+    {
+      HostedControl control;
+      ASSERT_TRUE(control.Bool(command, text, {}, number));
+      ASSERT_TRUE(control.Bool(2, "abc"));
+      ASSERT_TRUE(control.CallBool(dovrel::kFileSaveAs,
+                                   {platform::Variant(first), platform::Variant(short{0}), platform::Variant(short{0})}));
+    }
+    HostedControl reopened;
+    ASSERT_TRUE(reopened.CallBool(dovrel::kFileOpen, {platform::Variant(first), platform::Variant(short{0})}));
+    ASSERT_TRUE(reopened.CallBool(dovrel::kFileSaveAs,
+                                  {platform::Variant(second), platform::Variant(short{0}), platform::Variant(short{0})}));
+    EXPECT_EQ(bytes(second), bytes(first));
+  }
 }
 
 }  // namespace

@@ -481,3 +481,66 @@ TEST(Editing, NothingIsTypedInsideAMicroField) {
     EXPECT_EQ(WriteNativeText(reopened), after);
   }
 }
+
+// Enter at the very start of a table that opens the record puts an empty line above the table, where the text
+// typed next goes; its cell is left as it was. Undo gives back the bytes of before.
+TEST(Typing, EnterAtTheStartOfATableThatOpensTheRecordOpensALineAboveIt) {
+  CEditWndBase buildWindow;
+  CEditEngine build(&buildWindow);
+  build.LoadBuiltInTemplate();
+  ASSERT_TRUE(build.InsertTable(2, 2, -1, "t"));
+  ASSERT_TRUE(build.InsertText("c1"));
+  CEditWndBase window;
+  CEditEngine engine(&window);
+  ASSERT_TRUE(engine.OpenNative(WriteNativeText(build)));
+  const std::string before = WriteNativeText(engine);
+  CSectionObj* content = engine.GetCurrentDocument()->GetContent();
+  CTableObj* table = content->GetLineAt(0)->GetTable();
+  ASSERT_NE(table, nullptr);
+  engine.SetCurrentElement(table->GetFirstElement(), 0);
+  engine.OnKeyReturn();
+  ASSERT_TRUE(engine.InsertText("x"));
+  const std::string after = WriteNativeText(engine);
+  EXPECT_EQ(table->GetCellAt(0)->GetLineCount(), 1);
+  const size_t typed = after.find(">x</c></p>\n<table");
+  EXPECT_NE(typed, std::string::npos) << after;
+  EXPECT_NE(after.find(">c1</c></p>\n</cell>"), std::string::npos) << after;
+  CEditWndBase other;
+  CEditEngine reopened(&other);
+  ASSERT_TRUE(reopened.OpenNative(after));
+  EXPECT_EQ(WriteNativeText(reopened), after);
+  while (engine.CanUndo()) engine.Undo();
+  EXPECT_EQ(WriteNativeText(engine), before);
+  while (engine.CanRedo()) engine.Redo();
+  EXPECT_EQ(WriteNativeText(engine), after);
+}
+
+// Backspace after a field that stands alone on its line (a page break, a date) takes the field away and leaves the
+// line an empty plain text, as a line always holds: it is stored so, and undo gives back the bytes of before.
+TEST(Deletion, BackspaceAfterALoneFieldLeavesAnEmptyPlainText) {
+  for (const int kind : {FET_PAGEBREAK, FET_DATETIME}) {
+    SCOPED_TRACE(kind);
+    EditingRecord r;
+    r.Line({r.Text(E_TEXT_NORMAL, "above")});
+    r.Line({CreateFieldElement(kind, -1)});
+    r.Line({r.Text(E_TEXT_NORMAL, "below")});
+    r.Ready();
+    r.Caret(1, 0, 1);
+    const std::string before = WriteNativeText(r.engine);
+    ASSERT_TRUE(r.engine.OnKeyBackspace());
+    const std::string after = WriteNativeText(r.engine);
+    EXPECT_EQ(after.find("<p props=\"\"></p>"), std::string::npos) << after;
+    const CLineObj* line = r.content->GetLineAt(1);
+    ASSERT_EQ(line->GetElementCount(), 2);
+    EXPECT_TRUE(line->IsEmpty());
+    EXPECT_EQ(r.engine.GetCurrentElement(), line->GetElementAt(0));
+    CEditWndBase other;
+    CEditEngine reopened(&other);
+    ASSERT_TRUE(reopened.OpenNative(after));
+    EXPECT_EQ(WriteNativeText(reopened), after);
+    r.engine.Undo();
+    EXPECT_EQ(WriteNativeText(r.engine), before);
+    r.engine.Redo();
+    EXPECT_EQ(WriteNativeText(r.engine), after);
+  }
+}

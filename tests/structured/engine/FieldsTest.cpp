@@ -167,3 +167,26 @@ TEST(Fields, UndoingAMicroFieldsInsertionTakesBackTheItemItBroughtAndKeepsOneTha
   engine.Redo();
   EXPECT_EQ(WriteNativeText(engine), second);
 }
+
+// The old text of a replacement is looked for character by character: "形" (bytes D0 CE) does not occur in
+// "中文" (D6 D0 CE C4) although its bytes do, across the two characters; the new text goes at the end, as for any
+// old text that is not there, and "中文" stays whole in the stored record.
+TEST(Fields, ReplacedTextIsFoundOnlyWhereACharacterStarts) {
+  CEditWndBase window;
+  CEditEngine engine(&window);
+  engine.LoadBuiltInTemplate();
+  ASSERT_TRUE(engine.InsertField("n", "\xD6\xD0\xCE\xC4", 0, 0, 1));
+  CFieldElement* field = engine.GetCurrentElement();
+  const std::string before = WriteNativeText(engine);
+  ASSERT_TRUE(engine.ReplaceFieldText(-1, -1, -1, -1, "\xD0\xCE", "X"));
+  EXPECT_EQ(field->GetText(), "\xD6\xD0\xCE\xC4X");
+  const std::string after = WriteNativeText(engine);
+  EXPECT_NE(after.find(">\xD6\xD0\xCE\xC4X</c>"), std::string::npos) << after;
+  // A real occurrence is replaced.
+  ASSERT_TRUE(engine.ReplaceFieldText(-1, -1, -1, -1, "\xCE\xC4", "Y"));
+  EXPECT_EQ(field->GetText(), "\xD6\xD0YX");
+  engine.Undo();
+  EXPECT_EQ(WriteNativeText(engine), after);
+  engine.Undo();
+  EXPECT_EQ(WriteNativeText(engine), before);
+}

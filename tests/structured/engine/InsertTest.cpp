@@ -2,6 +2,7 @@
 
 #include "StorageFixture.h"
 #include "platform/text/Cp936.h"
+#include "structured/model/DocPage.h"
 
 using namespace structured;
 using namespace structured::test;
@@ -143,5 +144,68 @@ TEST(InsertElements, NewTableColumnsShareTheContentWidthAndTablesDoNotNest) {
     EXPECT_EQ(window.messages[0], platform::Utf8ToCp936("表格不能嵌套!"));
     EXPECT_FALSE(engine.InsertRuleLine(FET_PAGEBREAK));
     EXPECT_EQ(engine.GetCurrentDocument()->GetContent()->GetLineCount(), lines);
+  }
+}
+
+namespace {
+
+// The pages of a document as (line:row-line:row) of the content.
+std::string PageBounds(CDocBody* body) {
+  std::string out;
+  CSectionObj* content = body->GetContent();
+  for (int p = 0; p < body->GetPageCount(); ++p) {
+    const CDocPage* page = body->GetPageAt(p);
+    out += std::to_string(content->IndexOfLine(page->GetStartLine())) + ":" + std::to_string(page->GetStartRow()) +
+           "-" + std::to_string(content->IndexOfLine(page->GetEndLine())) + ":" + std::to_string(page->GetEndRow()) +
+           " ";
+  }
+  return out;
+}
+
+class SizedWindow : public CEditWndBase {
+ public:
+  void SetScrollSizes(int width, int height) override {
+    scrollWidth = width;
+    scrollHeight = height;
+  }
+  int scrollWidth = 0;
+  int scrollHeight = 0;
+};
+
+}  // namespace
+
+// An element or a rule inserted at the foot of a page moves what no longer fits to the next page at once: the
+// pages shown are those the saved record opens with, and the view's sheet grows with a new page.
+TEST(InsertElements, InsertionsAtAPageFootRepaginateAndResizeTheSheet) {
+  for (const int what : {0, 1}) {
+    SCOPED_TRACE(what);
+    SizedWindow window;
+    CEditEngine engine(&window);
+    engine.LoadBuiltInTemplate();
+    engine.SetDocMode(DOCMODE_DESIGN);
+    for (int i = 0; i < 60; ++i) {
+      engine.InsertText("line " + std::to_string(i) + std::string(30, 'w'));
+      engine.OnKeyReturn();
+    }
+    CDocBody* body = engine.GetCurrentDocument();
+    // The first page's last line takes elements; rules go below the last page's last line.
+    CLineObj* foot = body->GetPageAt(what == 0 ? 0 : body->GetPageCount() - 1)->GetEndLine();
+    engine.SetCurrentElement(foot->GetElementAt(0), foot->GetElementAt(0)->GetLength());
+    const int pagesBefore = body->GetPageCount();
+    for (int k = 0; k < (what == 0 ? 4 : 30); ++k) {
+      if (what == 0) ASSERT_TRUE(engine.InsertTextElement(E_TEXT_FIX));
+      if (what == 1) ASSERT_TRUE(engine.InsertRuleLine(FET_LINE));
+    }
+    CEditWndBase other;
+    CEditEngine reopened(&other);
+    ASSERT_TRUE(reopened.OpenNative(WriteNativeText(engine)));
+    EXPECT_EQ(PageBounds(body), PageBounds(reopened.GetCurrentDocument()));
+    if (what == 1) {
+      EXPECT_GT(body->GetPageCount(), pagesBefore);
+      int width = 0, height = 0;
+      engine.GetTotalExtent(width, height);
+      EXPECT_EQ(window.scrollHeight, height);
+      EXPECT_EQ(engine.GetCurrentPage(), body->GetPageCount() - 1);
+    }
   }
 }

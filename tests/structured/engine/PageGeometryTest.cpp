@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <cmath>
+#include <functional>
+#include <limits>
 
 #include "../model/TableFixture.h"
 #include "StorageFixture.h"
@@ -430,4 +433,47 @@ TEST(PageGeometry, ANarrowerColumnWrapsItsCellsTextAndTheRowGrowsAsTheOpenedReco
   // Undo gives the wide column and its short row back.
   for (int i = 0; i < 6; ++i) engine.Undo();
   EXPECT_EQ(table->GetCellAt(0)->GetLineAt(0)->GetRowCount(), rowsBefore);
+}
+
+// A page value the stored record cannot keep (a margin past the sheet, a negative or endless one, a sheet too
+// small) is refused and changes nothing; what is taken reopens as it was set, and the fixed line height keeps to
+// what a record holds.
+TEST(PageSetup, ValuesARecordCannotKeepAreRefused) {
+  struct Case {
+    const char* name;
+    std::function<bool(CEditEngine&)> set;
+    bool taken;
+  };
+  const double nan = std::nan("");
+  const double inf = std::numeric_limits<double>::infinity();
+  const Case cases[] = {
+      {"left 30", [](CEditEngine& e) { return e.SetPageValue(30, 1); }, true},
+      {"left past the sheet", [](CEditEngine& e) { return e.SetPageValue(190, 1); }, false},
+      {"right negative", [](CEditEngine& e) { return e.SetPageValue(-50, 2); }, false},
+      {"top endless", [inf](CEditEngine& e) { return e.SetPageValue(inf, 3); }, false},
+      {"bottom not a number", [nan](CEditEngine& e) { return e.SetPageValue(nan, 4); }, false},
+      {"header 2000", [](CEditEngine& e) { return e.SetPageValue(2000, 5); }, false},
+      {"margins 120", [](CEditEngine& e) { return e.SetMargins(120, -1, -1, -1, -1); }, false},
+      {"margins 300 each", [](CEditEngine& e) { return e.SetMargins(300, 300, 300, 300, 300); }, false},
+      {"top and bottom 20", [](CEditEngine& e) { return e.SetMargins(-1, 20, 20, -1, -1); }, true},
+      {"sheet 10 wide", [](CEditEngine& e) { return e.SetPaperSize(10, -1); }, false},
+      {"sheet 80 by 6000", [](CEditEngine& e) { return e.SetPaperSize(80, 6000); }, false},
+      {"sheet 150 by 200", [](CEditEngine& e) { return e.SetPaperSize(150, 200); }, true},
+      {"line height 100000", [](CEditEngine& e) { e.SetFixedLineHeight(100000); return true; }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PagedRecord r;
+    r.AddLine(r.body->GetHeader(), {r.Text(E_TEXT_NORMAL, "h")});
+    r.FillTexts();
+    const std::string before = WriteNativeText(r.engine);
+    EXPECT_EQ(c.set(r.engine), c.taken);
+    const std::string after = WriteNativeText(r.engine);
+    if (!c.taken) EXPECT_EQ(after, before);
+    if (c.taken) EXPECT_NE(after, before);
+    CEditWndBase other;
+    CEditEngine reopened(&other);
+    ASSERT_TRUE(reopened.OpenNative(after));
+    EXPECT_EQ(WriteNativeText(reopened), after);
+  }
 }

@@ -369,3 +369,44 @@ TEST(RevisionEditing, AHiddenTitleLocatorIsDeletedWhole) {
     }
   }
 }
+
+// A chief deleting a whole element that an earlier revision inserted only marks it deleted; that mark is an undo
+// step of its own: one undo takes the mark back and keeps what was typed before it, redo marks it again.
+TEST(RevisionEditing, AMarkMadeByDeletingASelectedElementIsItsOwnUndoStep) {
+  RevisedRecord r;
+  r.engine.InsertText("ab");
+  ASSERT_TRUE(r.engine.InsertTextElement(E_TEXT_SINGLE));
+  CByteBuffer copied;
+  r.engine.SelectAll();
+  ASSERT_TRUE(r.engine.WriteSelection(copied, 1));
+  r.engine.MoveEnd(false);
+  ASSERT_TRUE(r.engine.Paste(copied, 0));
+  CFieldElement* pasted = nullptr;
+  CLineObj* line = r.engine.GetCurrentDocument()->GetContent()->GetLineAt(0);
+  for (int i = 0; i < line->GetElementCount(); ++i) {
+    CFieldElement* element = line->GetElementAt(i);
+    if (element->GetTextKind() == E_TEXT_SINGLE && element->insertRevision == 1) pasted = element;
+  }
+  ASSERT_NE(pasted, nullptr);
+  r.engine.CollapseSelection();
+  r.engine.SetRevisalInfo(0, 2, "Chief", "D02", "");
+  ASSERT_FALSE(pasted->CanDeleteWhole());
+  r.engine.MoveEnd(false);
+  r.engine.StartUserAction();
+  ASSERT_TRUE(r.engine.InsertText("xy"));
+  const std::string typed = WriteNativeText(r.engine);
+  r.engine.SetCurrentElement(pasted, 0);
+  CCursorPos start, end;
+  r.engine.GetCaretPos(start);
+  end = start;
+  end.charpos = pasted->GetLength();
+  r.engine.SetSel(start, end, true);
+  r.engine.OnKeyDelete();
+  ASSERT_EQ(pasted->deleteRevision, 2);
+  const std::string marked = WriteNativeText(r.engine);
+  ASSERT_NE(marked, typed);
+  r.engine.Undo();
+  EXPECT_EQ(WriteNativeText(r.engine), typed);
+  r.engine.Redo();
+  EXPECT_EQ(WriteNativeText(r.engine), marked);
+}

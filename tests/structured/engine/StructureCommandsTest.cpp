@@ -118,3 +118,23 @@ TEST(StructureCommands, ClearingUnusedFieldsIsOneUndoStepAndTheStepsBeforeItStil
   while (engine.CanUndo()) engine.Undo();
   EXPECT_EQ(WriteNativeText(engine), empty);
 }
+
+// In the host's read-only modes the element at the caret stays: the record is stored as it was.
+TEST(StructureCommands, TheCurrentElementIsNotDeletedFromAReadOnlyRecord) {
+  for (const int host : {2, 3}) {
+    SCOPED_TRACE(host);
+    CommandRecord r;
+    r.AddLine(r.body->GetHeader(), {r.Text(E_TEXT_NORMAL, "h")});
+    r.FillTexts();
+    r.engine.SetHostDocMode(host);
+    r.Caret(1);
+    const std::string before = WriteNativeText(r.engine);
+    EXPECT_FALSE(r.engine.DeleteCurrentElement());
+    EXPECT_EQ(WriteNativeText(r.engine), before);
+    EXPECT_EQ(r.Texts(), "one/two/three/four");
+    r.engine.SetHostDocMode(1);
+    r.Caret(1);
+    EXPECT_TRUE(r.engine.DeleteCurrentElement());
+    EXPECT_EQ(r.Texts(), "one//three/four");
+  }
+}

@@ -86,3 +86,26 @@ TEST(TemplateMarkup, LoadingAMarkupFileAppendsToANewDocument) {
   EXPECT_EQ(content->GetLineAt(content->GetLineCount() - 2)->GetElementAt(0)->GetText(), "one");
   EXPECT_EQ(content->GetLastLine()->GetElementAt(1)->GetTextKind(), E_TEXT_COMMENT);
 }
+
+// A backslash in a template is a character of its text, as one typed is: "C:\new" keeps it, and "\revisal-1"
+// in a template is text, not a revision mark. The record is stored so and reopens as stored.
+TEST(TemplateMarkup, BackslashesAreTextNotControlWords) {
+  MarkupRecord r;
+  r.Read("C:\\new {#C:\\dir#} {[D:\\b[} {~tip\\here~} {&a\\b$c} a\\revisal-1 gone\\");
+  std::string shown;
+  const CLineObj* line = r.content->GetLineAt(0);
+  for (int i = 0; i + 1 < line->GetElementCount(); ++i) shown += line->GetElementAt(i)->GetText() + "|";
+  EXPECT_EQ(shown, "C:\\new |C:\\dir|D:\\b|{tip\\here}|{" + platform::Utf8ToCp936("多选") + "}|a\\revisal-1 gone\\|");
+  const std::string stored = WriteNativeText(r.engine);
+  EXPECT_NE(stored.find("items=\"a\\\\b|c\""), std::string::npos) << stored;
+  CEditWndBase other;
+  CEditEngine reopened(&other);
+  ASSERT_TRUE(reopened.OpenNative(stored));
+  EXPECT_EQ(WriteNativeText(reopened), stored);
+  const CLineObj* again = reopened.GetCurrentDocument()->GetContent()->GetLineAt(0);
+  ASSERT_EQ(again->GetElementCount(), line->GetElementCount());
+  for (int i = 0; i + 1 < line->GetElementCount(); ++i) {
+    EXPECT_EQ(again->GetElementAt(i)->GetText(), line->GetElementAt(i)->GetText());
+    EXPECT_EQ(again->GetElementAt(i)->deleteRevision, 0);
+  }
+}

@@ -335,7 +335,9 @@ class CTextObj : public CFilledObj {
   void DeleteSelection(CEditView* view);
   void DeleteBack(CEditView* view);
   void DeleteForward(CEditView* view);
-  void InsertParagraphMark(CEditView* view);
+  // Inserts a paragraph break at the caret; returns the bytes inserted. By the Enter key, at the start of a text
+  // whose first paragraph has no mark of its own, that paragraph gets its mark too (two marks).
+  int InsertParagraphMark(CEditView* view, bool byKey = false);
   std::string GetRangeText(TextPos a, TextPos b) const;
   void CopyRange(CEditView* view, TextPos a, TextPos b, TextRowArray& fragment) const;
   bool FindText(CEditView* view, const std::string& text, bool matchCase, bool scroll);

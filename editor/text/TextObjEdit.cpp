@@ -514,14 +514,19 @@ void CTextObj::InsertIntoEmpty(CEditView* view, const std::string& text) {
   }
 }
 
-void CTextObj::InsertParagraphMark(CEditView* view) {
+int CTextObj::InsertParagraphMark(CEditView* view, bool byKey) {
   TakeUndo(view);
+  // The text's first paragraph has no mark of its own, and an empty paragraph without a mark has no row: Enter at
+  // the very start of the text also gives that paragraph its mark, so that it stays as an empty line above the
+  // caret. (Readers put one mark before each paragraph they read after the first, as it stands.)
+  const std::string mark("\r\0", 2);
   if (m_rows.empty()) {
-    SetPlainText(view, std::string());
+    const bool textStart = byKey && m_objIndex <= 0;
+    SetPlainText(view, textStart ? mark + mark : std::string());
     if (view != nullptr) view->InvalidateObj(this, false);
     PlaceCaret(view);
     MarkModified(view);  // the text now holds its first paragraph
-    return;
+    return textStart ? 4 : 2;
   }
   if (HasTextSel() && !(m_selAnchor == m_caret)) {
     DeleteSelection(view);
@@ -534,14 +539,18 @@ void CTextObj::InsertParagraphMark(CEditView* view) {
   characters.DropDeletionMark();
   const int offset = PosToOffset(m_caret);
   const int row = m_caret.row;
+  const bool unmarkedStart = byKey && m_objIndex <= 0 && offset == 0 && m_rows.front()->GetFirstCell() != mark;
   InsertTextWithAttrib(view, m_caret, "\r", paragraph, characters);
-  OffsetToPos(offset + 2, m_caret);
+  if (unmarkedStart) InsertTextWithAttrib(view, TextPos(0, 0, 0), "\r", paragraph, characters);
+  const int inserted = unmarkedStart ? 4 : 2;
+  OffsetToPos(offset + inserted, m_caret);
   // The rows above the caret's keep their text; typing lays out from the caret's row.
   Relayout(view, TypingLayoutScope::IsActive() ? std::max(row, 0) : 0, false);
-  OffsetToPos(offset + 2, m_caret);
+  OffsetToPos(offset + inserted, m_caret);
   SetCaretPos(m_caret);
   PlaceCaret(view);
   MarkModified(view);
+  return inserted;
 }
 
 // ---- text out ----

@@ -85,7 +85,8 @@ class CTextTool : public CDrawTool {
   void EnsureBodyLaidOutThrough(CEditView* view, int last);
 
   // ---- editing and moving ----
-  void InsertParagraphBreak(CEditView* view);
+  // A paragraph break at the caret; by the Enter key, as the text object's Enter puts it (InsertParagraphMark).
+  void InsertParagraphBreak(CEditView* view, bool byKey = false);
   void DeleteForward(CEditView* view);
   void DeleteBackward(CEditView* view);
   void InsertTab(CEditView* view);

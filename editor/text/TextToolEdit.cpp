@@ -262,7 +262,7 @@ void CTextTool::OnKeyDown(CEditView* view, int key, int, int) {
   switch (key) {
     case vk::kBack: DeleteBackward(view); break;
     case vk::kTab: InsertTab(view); break;
-    case vk::kReturn: InsertParagraphBreak(view); break;
+    case vk::kReturn: InsertParagraphBreak(view, true); break;
     case vk::kShift: AnchorSelection(view); break;
     case vk::kEnd: CancelSelection(view, true); CaretEnd(view); break;
     case vk::kHome: CancelSelection(view, true); CaretHome(view); break;
@@ -471,7 +471,7 @@ void CTextTool::OnChar(CEditView* view, const std::string& text, int repeat, int
   ReapplyZoom(view, pages);
 }
 
-void CTextTool::InsertParagraphBreak(CEditView* view) {
+void CTextTool::InsertParagraphBreak(CEditView* view, bool byKey) {
   const std::optional<CUndoStepScope> step = ReplacingStep(view);
   const int pages = PageCount(view);
   TextRowArray removed;
@@ -489,10 +489,10 @@ void CTextTool::InsertParagraphBreak(CEditView* view) {
   }
   const int offset = PosToOffset(view, m_caret);
   const CTextObj::TypingLayoutScope typing;
-  body->InsertParagraphMark(view);
-  SetCaretOffset(view, offset + 2);
+  const int inserted = body->InsertParagraphMark(view, byKey);
+  SetCaretOffset(view, offset + inserted);
   UpdateCaret(view);
-  RecordTextEdit(view, offset, offset + 2, offset, removed);
+  RecordTextEdit(view, offset, offset + inserted, offset, removed);
   ReapplyZoom(view, pages);
 }
 

@@ -163,6 +163,41 @@ TEST_F(TextFrames, EnterInAFullFrameMovesDownWithoutAutomaticHeight) {
   EXPECT_LT(frame.GetRect().Height(), grown);
 }
 
+// Enter at the start of a frame's text leaves an empty line above the caret, in the stored bytes, through the XML
+// form, and undo gives the bytes of before back.
+TEST_F(TextFrames, EnterAtTheStartLeavesAnEmptyLineAbove) {
+  for (const char* text : {"", "病历"}) {
+    SCOPED_TRACE(text);
+    auto* frame = new CTextFrame(&doc, CRect(100, 100, 900, 400));
+    ASSERT_TRUE(form->GetPage(0)->AddObject(&view, frame, false));
+    frame->SetActive(&view, true);
+    if (*text != '\0') frame->InsertText(&view, Cells(text), 1, 0);
+    frame->SetCaretPos(TextPos(0, 0, 0));
+    const std::string before = doc.SaveToBytes();
+    frame->OnKeyDown(&view, 13, 1, 0);
+    const std::vector<std::string> rows{"¶", "¶" + std::string(text)};
+    EXPECT_EQ(RowTexts(*frame), rows);
+    EXPECT_TRUE(frame->GetCaret() == TextPos(1, 0, 2));
+    const std::string after = doc.SaveToBytes();
+
+    std::string xml;
+    frame->WriteXml(xml, 0);
+    CXmlDoc reading;
+    ASSERT_TRUE(reading.SetDocText(xml));
+    ASSERT_TRUE(reading.FindElement("TextFrame"));
+    CTextFrame read(&doc, CRect(100, 100, 900, 400));
+    read.ReadTextFrameXml(&view, &reading);
+    EXPECT_EQ(RowTexts(read), rows);
+
+    // Reading files no undo step of its own: the next undo takes back the Enter.
+    view.UndoManager().Undo();
+    EXPECT_EQ(doc.SaveToBytes(), before);
+    view.UndoManager().Redo();
+    EXPECT_EQ(doc.SaveToBytes(), after);
+    frame->SetActive(&view, false);
+  }
+}
+
 TEST_F(TextFrames, ContextMenuItems) {
   CTextFrame frame(&doc, CRect(0, 0, 600, 300));
   frame.SetActive(&view, true);

@@ -377,7 +377,10 @@ std::string CTextObj::GetHtml(int, int y, int depth) {
     paragraphs += ">";
     std::string prefix;
     if (r.FirstLineIndent >= 1 && r.Alignment != 1 && r.Alignment != 2) {
-      for (int i = 0; i < r.FirstLineIndent; ++i) prefix += "&nbsp;&nbsp;";
+      // No more characters than the text is wide in tenths of a millimetre (a damaged record may hold any
+      // number; the layout shows at most a row's width of indent).
+      const int indent = std::min(r.FirstLineIndent, GetTextWidth());
+      for (int i = 0; i < indent; ++i) prefix += "&nbsp;&nbsp;";
     }
     bool firstRun = true;
     for (const CTextRow* row : group) {

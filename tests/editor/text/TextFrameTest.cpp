@@ -198,6 +198,38 @@ TEST_F(TextFrames, EnterAtTheStartLeavesAnEmptyLineAbove) {
   }
 }
 
+// A report rectangle of a damaged report: its edges are held within reach of the page's sums (the width no longer
+// overflows into one character per row); the rest of the rectangle reads as usual.
+TEST_F(TextFrames, DamagedReportRectanglesAreHeldWithinRange) {
+  struct Case {
+    const char* children;
+    CRect rect;
+    int fontSize;
+  };
+  const Case cases[] = {
+      {"<Left>-2000000000</Left><Top>-2000000000</Top><Right>2000000000</Right><Bottom>2000000000</Bottom>",
+       CRect(-CBasicObj::kMaxXmlCoordinate, -CBasicObj::kMaxXmlCoordinate, CBasicObj::kMaxXmlCoordinate,
+             CBasicObj::kMaxXmlCoordinate),
+       -9},
+      {"<Left>100</Left><Top>100</Top><Right>900</Right><Bottom>600</Bottom><FontSize>12.7</FontSize>",
+       CRect(100, 100, 900, 600), 12},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.children);
+    CXmlDoc xml;
+    ASSERT_TRUE(xml.SetDocText(std::string("<Page><ReportRect>") + c.children +
+                               "<Content>abc def</Content></ReportRect></Page>"));
+    ASSERT_TRUE(xml.FindElement("Page"));
+    ASSERT_TRUE(xml.FindChildElement("ReportRect"));
+    CTextFrame frame(&doc, CRect());
+    frame.ReadReportRectXml(&view, &xml);
+    EXPECT_EQ(frame.GetRect(), c.rect);
+    ASSERT_GE(frame.GetRowCount(), 1);
+    EXPECT_EQ(RowTexts(frame).front(), "abc def");
+    EXPECT_EQ(frame.GetRow(0)->GetFirstSentence()->GetFontSize(), c.fontSize);
+  }
+}
+
 TEST_F(TextFrames, ContextMenuItems) {
   CTextFrame frame(&doc, CRect(0, 0, 600, 300));
   frame.SetActive(&view, true);

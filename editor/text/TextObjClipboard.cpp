@@ -139,6 +139,11 @@ void CTextObj::PasteText(CEditView* view, int) {
   m_selAnchor = m_lastCaret = TextPos::Unset();
   const int offset = PosToOffset(m_caret);
   const int fromRow = m_caret.row;
+  const std::string mark("\r\0", 2);
+  // At the very start of a text whose first paragraph has no mark of its own, pasted text that begins with a
+  // paragraph break gives that paragraph its mark too, as Enter there does: the empty line stays above.
+  const bool unmarkedStart =
+      m_objIndex <= 0 && offset == 0 && (m_rows.empty() || m_rows.front()->GetFirstCell() != mark);
   int inserted = 0;
   TextRowArray fragment;
   const std::optional<std::string> bytes = platform::GetClipboardData(PellonFormatTextFormat());
@@ -172,6 +177,13 @@ void CTextObj::PasteText(CEditView* view, int) {
       OffsetToPos(offset + inserted, at);
       inserted += InsertTextWithAttrib(view, at, piece.cp936, paragraph, scripted);
     }
+  }
+  if (unmarkedStart && inserted > 0 && !m_rows.empty() && m_rows.front()->GetFirstCell() == mark) {
+    RowAttrib paragraph;
+    SenAttrib characters;
+    AttributesAt(TextPos(0, 0, 0), paragraph, characters);
+    characters.FollowObj = nullptr;
+    inserted += InsertTextWithAttrib(view, TextPos(0, 0, 0), "\r", paragraph, characters);
   }
   OffsetToPos(offset + inserted, m_caret);
   Relayout(view, fromRow, false);

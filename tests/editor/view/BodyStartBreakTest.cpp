@@ -3,6 +3,7 @@
 // undo gives back the bytes of before.
 
 #include <QApplication>
+#include <QClipboard>
 #include <QImage>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -96,6 +97,27 @@ TEST_F(BodyStartBreak, TypingAfterTheBreakGoesOnTheSecondLineAndUndoGivesTheByte
     EXPECT_EQ(DocText(), text);
     Key(Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(frame->Document().SaveToBytes(), after);
+  }
+}
+
+// Pasted text that begins with an empty line keeps that line at the start of the body as well.
+TEST_F(BodyStartBreak, PastingALeadingEmptyLineAtTheStartKeepsIt) {
+  HoldCaretSteady();
+  for (const std::string text : {"", "abc"}) {
+    SCOPED_TRACE("body \"" + text + "\"");
+    OpenEmpty();
+    QTest::keyClicks(frame, QString::fromStdString(text));
+    Key(Qt::Key_Home, Qt::ControlModifier);
+    const std::string before = frame->Document().SaveToBytes();
+    QApplication::clipboard()->setText(QStringLiteral("\r\nxyz"));
+    Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(DocText(), "\r\rxyz" + text);
+    ASSERT_EQ(Body()->GetRowCount(), 2);
+    const QImage shown = OnScreen();
+    EXPECT_EQ(DarkIn(shown, RowBand(0)), 0) << "the first line is not empty";
+    EXPECT_GT(DarkIn(shown, RowBand(1)), 0) << "the pasted text is not on the second line";
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(frame->Document().SaveToBytes(), before);
   }
 }
 

@@ -338,6 +338,11 @@ class CTextObj : public CFilledObj {
   // Inserts a paragraph break at the caret; returns the bytes inserted. By the Enter key, at the start of a text
   // whose first paragraph has no mark of its own, that paragraph gets its mark too (two marks).
   int InsertParagraphMark(CEditView* view, bool byKey = false);
+  // Whether the text begins with its first paragraph's characters (that paragraph has no mark of its own).
+  bool StartsWithoutMark() const;
+  // Gives the first paragraph a mark of its own at the start of the text, with the attributes found there, so
+  // that an empty first paragraph keeps its row; answers the bytes inserted. The caller lays the text out.
+  int InsertFirstParagraphMark(CEditView* view);
   std::string GetRangeText(TextPos a, TextPos b) const;
   void CopyRange(CEditView* view, TextPos a, TextPos b, TextRowArray& fragment) const;
   bool FindText(CEditView* view, const std::string& text, bool matchCase, bool scroll);

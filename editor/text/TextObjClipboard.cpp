@@ -139,11 +139,9 @@ void CTextObj::PasteText(CEditView* view, int) {
   m_selAnchor = m_lastCaret = TextPos::Unset();
   const int offset = PosToOffset(m_caret);
   const int fromRow = m_caret.row;
-  const std::string mark("\r\0", 2);
   // At the very start of a text whose first paragraph has no mark of its own, pasted text that begins with a
   // paragraph break gives that paragraph its mark too, as Enter there does: the empty line stays above.
-  const bool unmarkedStart =
-      m_objIndex <= 0 && offset == 0 && (m_rows.empty() || m_rows.front()->GetFirstCell() != mark);
+  const bool unmarkedStart = m_objIndex <= 0 && offset == 0 && (m_rows.empty() || StartsWithoutMark());
   int inserted = 0;
   TextRowArray fragment;
   const std::optional<std::string> bytes = platform::GetClipboardData(PellonFormatTextFormat());
@@ -178,12 +176,8 @@ void CTextObj::PasteText(CEditView* view, int) {
       inserted += InsertTextWithAttrib(view, at, piece.cp936, paragraph, scripted);
     }
   }
-  if (unmarkedStart && inserted > 0 && !m_rows.empty() && m_rows.front()->GetFirstCell() == mark) {
-    RowAttrib paragraph;
-    SenAttrib characters;
-    AttributesAt(TextPos(0, 0, 0), paragraph, characters);
-    characters.FollowObj = nullptr;
-    inserted += InsertTextWithAttrib(view, TextPos(0, 0, 0), "\r", paragraph, characters);
+  if (unmarkedStart && inserted > 0 && !m_rows.empty() && !StartsWithoutMark()) {
+    inserted += InsertFirstParagraphMark(view);
   }
   OffsetToPos(offset + inserted, m_caret);
   Relayout(view, fromRow, false);

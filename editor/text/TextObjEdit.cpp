@@ -539,10 +539,9 @@ int CTextObj::InsertParagraphMark(CEditView* view, bool byKey) {
   characters.DropDeletionMark();
   const int offset = PosToOffset(m_caret);
   const int row = m_caret.row;
-  const bool unmarkedStart = byKey && m_objIndex <= 0 && offset == 0 && m_rows.front()->GetFirstCell() != mark;
+  const bool unmarkedStart = byKey && m_objIndex <= 0 && offset == 0 && StartsWithoutMark();
   InsertTextWithAttrib(view, m_caret, "\r", paragraph, characters);
-  if (unmarkedStart) InsertTextWithAttrib(view, TextPos(0, 0, 0), "\r", paragraph, characters);
-  const int inserted = unmarkedStart ? 4 : 2;
+  const int inserted = 2 + (unmarkedStart ? InsertFirstParagraphMark(view) : 0);
   OffsetToPos(offset + inserted, m_caret);
   // The rows above the caret's keep their text; typing lays out from the caret's row.
   Relayout(view, TypingLayoutScope::IsActive() ? std::max(row, 0) : 0, false);
@@ -551,6 +550,19 @@ int CTextObj::InsertParagraphMark(CEditView* view, bool byKey) {
   PlaceCaret(view);
   MarkModified(view);
   return inserted;
+}
+
+bool CTextObj::StartsWithoutMark() const {
+  return !m_rows.empty() && m_rows.front()->GetFirstCell() != std::string("\r\0", 2);
+}
+
+int CTextObj::InsertFirstParagraphMark(CEditView* view) {
+  RowAttrib paragraph;
+  SenAttrib characters;
+  AttributesAt(TextPos(0, 0, 0), paragraph, characters);
+  characters.FollowObj = nullptr;
+  characters.DropDeletionMark();
+  return InsertTextWithAttrib(view, TextPos(0, 0, 0), "\r", paragraph, characters);
 }
 
 // ---- text out ----

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "editor/model/PellonData.h"
 #include "editor/model/WorkForm.h"
@@ -118,6 +120,42 @@ TEST_F(BodyStartBreak, PastingALeadingEmptyLineAtTheStartKeepsIt) {
     EXPECT_GT(DarkIn(shown, RowBand(1)), 0) << "the pasted text is not on the second line";
     Key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(frame->Document().SaveToBytes(), before);
+  }
+}
+
+// Deleting the characters of the first paragraph (not its break) leaves it as an empty first line, as it is after
+// any other paragraph: the next line stays where it was, typing goes on the empty line, undo gives the bytes back.
+TEST_F(BodyStartBreak, DeletingTheFirstLinesTextLeavesItEmpty) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys;
+  };
+  const Case cases[] = {
+      {"Backspace", {{Qt::Key_End, Qt::NoModifier}, {Qt::Key_Backspace, Qt::NoModifier}}},
+      {"Delete", {{Qt::Key_Delete, Qt::NoModifier}}},
+      {"selection and Delete", {{Qt::Key_End, Qt::ShiftModifier}, {Qt::Key_Delete, Qt::NoModifier}}},
+      {"selection and Backspace", {{Qt::Key_End, Qt::ShiftModifier}, {Qt::Key_Backspace, Qt::NoModifier}}},
+      {"cut", {{Qt::Key_End, Qt::ShiftModifier}, {Qt::Key_X, Qt::ControlModifier}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OpenEmpty();
+    QTest::keyClicks(frame, QStringLiteral("a"));
+    Key(Qt::Key_Return);
+    QTest::keyClicks(frame, QStringLiteral("x"));
+    ASSERT_EQ(DocText(), "a\rx");
+    Key(Qt::Key_Home, Qt::ControlModifier);
+    const std::string before = frame->Document().SaveToBytes();
+    for (const auto& [key, modifiers] : c.keys) Key(key, modifiers);
+    EXPECT_EQ(DocText(), "\r\rx");
+    ASSERT_EQ(Body()->GetRowCount(), 2);
+    EXPECT_GT(DarkIn(OnScreen(), RowBand(1)), 0) << "the second line lost its text";
+    QTest::keyClicks(frame, QStringLiteral("y"));
+    EXPECT_EQ(DocText(), "\ry\rx");
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(frame->Document().SaveToBytes(), before);
+    EXPECT_EQ(DocText(), "a\rx");
   }
 }
 

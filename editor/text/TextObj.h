@@ -451,6 +451,9 @@ class CTextObj : public CFilledObj {
   static TextRowArray BuildFragment(const std::string& cells, const RowAttrib& paragraph, const SenAttrib& characters);
   // The attributes that text inserted at a position gets.
   void AttributesAt(const TextPos& pos, RowAttrib& paragraph, SenAttrib& characters) const;
+  // After a deletion that took the first paragraph's characters from a text that began without a mark, but not
+  // the break after them: the paragraph gets its mark, so it stays an empty first line with the caret on it.
+  void KeepEmptyFirstLine(CEditView* view, bool startedWithoutMark);
   void TakeUndo(CEditView* view);
   // The position of the first character of a row (behind a leading paragraph mark or page break).
   TextPos RowStartPos(int row) const;

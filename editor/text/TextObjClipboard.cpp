@@ -114,8 +114,10 @@ void CTextObj::CopyAllText(CEditView* view) {
 void CTextObj::CutText(CEditView* view) {
   TakeUndo(view);
   CopyText(view);
+  const bool startedWithoutMark = StartsWithoutMark();
   DeleteSelection(view);
   Relayout(view, 0, false);
+  KeepEmptyFirstLine(view, startedWithoutMark);
   const CRect r = GetRect();
   RepaintRect(view, r.left, r.top, r.right, r.bottom);
   PlaceCaret(view);

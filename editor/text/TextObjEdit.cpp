@@ -416,6 +416,7 @@ void CTextObj::DeleteBack(CEditView* view) {
   CTextRow* caretRow = GetCaretRow();
   if (caretRow == nullptr || caretRow->GetSentence(m_caret.sen) == nullptr) return;
   TakeUndo(view);
+  const bool startedWithoutMark = StartsWithoutMark();
   const int row = m_caret.row;
   const CRect r = GetRect();
   if (HasTextSel() && !(m_selAnchor == m_caret)) {
@@ -430,6 +431,7 @@ void CTextObj::DeleteBack(CEditView* view) {
     OffsetToPos(offset - 2, m_caret);
     SetCaretPos(m_caret);
   }
+  KeepEmptyFirstLine(view, startedWithoutMark);
   RepaintRect(view, r.left, r.top, r.right, r.bottom);
   PlaceCaret(view);
 }
@@ -438,6 +440,7 @@ void CTextObj::DeleteForward(CEditView* view) {
   CTextRow* caretRow = GetCaretRow();
   if (caretRow == nullptr || caretRow->GetSentence(m_caret.sen) == nullptr) return;
   TakeUndo(view);
+  const bool startedWithoutMark = StartsWithoutMark();
   const int row = m_caret.row;
   const CRect r = GetRect();
   if (HasTextSel() && !(m_selAnchor == m_caret)) {
@@ -453,8 +456,20 @@ void CTextObj::DeleteForward(CEditView* view) {
     OffsetToPos(offset, m_caret);
     SetCaretPos(m_caret);
   }
+  KeepEmptyFirstLine(view, startedWithoutMark);
   RepaintRect(view, r.left, r.top, r.right, r.bottom);
   PlaceCaret(view);
+}
+
+void CTextObj::KeepEmptyFirstLine(CEditView* view, bool startedWithoutMark) {
+  // Body text is the text tool's (it keeps the line there itself).
+  if (IsBodyText() || !startedWithoutMark || PosToOffset(m_caret) != 0 || m_rows.empty() || StartsWithoutMark()) {
+    return;
+  }
+  const int inserted = InsertFirstParagraphMark(view);
+  Relayout(view, 0, false);
+  OffsetToPos(inserted, m_caret);
+  SetCaretPos(m_caret);
 }
 
 // ---- typing ----

@@ -230,6 +230,30 @@ TEST_F(TextFrames, DamagedReportRectanglesAreHeldWithinRange) {
   }
 }
 
+// Deleting the characters of a frame's first paragraph (not its break) leaves an empty first line, the caret on it.
+TEST_F(TextFrames, DeletingTheFirstLinesTextLeavesItEmpty) {
+  for (const int key : {8, 46}) {
+    SCOPED_TRACE(key);
+    auto* frame = new CTextFrame(&doc, CRect(100, 100, 900, 400));
+    ASSERT_TRUE(form->GetPage(0)->AddObject(&view, frame, false));
+    frame->SetActive(&view, true);
+    frame->InsertText(&view, Cells("病"), 1, 0);
+    frame->OnKeyDown(&view, 13, 1, 0);
+    frame->InsertText(&view, Cells("历"), 1, 0);
+    ASSERT_EQ(RowTexts(*frame), (std::vector<std::string>{"病", "¶历"}));
+    frame->SetCaretPos(TextPos(0, 0, key == 8 ? 2 : 0));
+    const std::string before = doc.SaveToBytes();
+    frame->OnKeyDown(&view, key, 1, 0);
+    EXPECT_EQ(RowTexts(*frame), (std::vector<std::string>{"¶", "¶历"}));
+    frame->InsertText(&view, Cells("x"), 1, 0);
+    EXPECT_EQ(RowTexts(*frame), (std::vector<std::string>{"¶x", "¶历"}));
+    view.UndoManager().Undo();
+    view.UndoManager().Undo();
+    EXPECT_EQ(doc.SaveToBytes(), before);
+    frame->SetActive(&view, false);
+  }
+}
+
 TEST_F(TextFrames, ContextMenuItems) {
   CTextFrame frame(&doc, CRect(0, 0, 600, 300));
   frame.SetActive(&view, true);

@@ -459,10 +459,12 @@ void CTextFrame::ReadReportRectXml(CEditView* view, CXmlDoc* xml) {
     const std::string name = xml->GetChildElementName();
     const std::string data = xml->GetChildElementData();
     const int number = StringToInt(data);
-    if (name == "Left") m_rect.left = number;
-    if (name == "Top") m_rect.top = number;
-    if (name == "Right") m_rect.right = number;
-    if (name == "Bottom") m_rect.bottom = number;
+    // Edges are held within reach of the page's sums, as the object element's are.
+    const int edge = std::clamp(number, -kMaxXmlCoordinate, kMaxXmlCoordinate);
+    if (name == "Left") m_rect.left = edge;
+    if (name == "Top") m_rect.top = edge;
+    if (name == "Right") m_rect.right = edge;
+    if (name == "Bottom") m_rect.bottom = edge;
     if (name == "LineType") m_lineStyle = number;
     if (name == "LineColor") m_lineColor = ColorFromName(data);
     if (name == "LineWidth") m_lineWidth = number;

@@ -335,7 +335,14 @@ class CTextObj : public CFilledObj {
   void DeleteSelection(CEditView* view);
   void DeleteBack(CEditView* view);
   void DeleteForward(CEditView* view);
-  void InsertParagraphMark(CEditView* view);
+  // Inserts a paragraph break at the caret; returns the bytes inserted. By the Enter key, at the start of a text
+  // whose first paragraph has no mark of its own, that paragraph gets its mark too (two marks).
+  int InsertParagraphMark(CEditView* view, bool byKey = false);
+  // Whether the text begins with its first paragraph's characters (that paragraph has no mark of its own).
+  bool StartsWithoutMark() const;
+  // Gives the first paragraph a mark of its own at the start of the text, with the attributes found there, so
+  // that an empty first paragraph keeps its row; answers the bytes inserted. The caller lays the text out.
+  int InsertFirstParagraphMark(CEditView* view);
   std::string GetRangeText(TextPos a, TextPos b) const;
   void CopyRange(CEditView* view, TextPos a, TextPos b, TextRowArray& fragment) const;
   bool FindText(CEditView* view, const std::string& text, bool matchCase, bool scroll);
@@ -444,6 +451,9 @@ class CTextObj : public CFilledObj {
   static TextRowArray BuildFragment(const std::string& cells, const RowAttrib& paragraph, const SenAttrib& characters);
   // The attributes that text inserted at a position gets.
   void AttributesAt(const TextPos& pos, RowAttrib& paragraph, SenAttrib& characters) const;
+  // After a deletion that took the first paragraph's characters from a text that began without a mark, but not
+  // the break after them: the paragraph gets its mark, so it stays an empty first line with the caret on it.
+  void KeepEmptyFirstLine(CEditView* view, bool startedWithoutMark);
   void TakeUndo(CEditView* view);
   // The position of the first character of a row (behind a leading paragraph mark or page break).
   TextPos RowStartPos(int row) const;

@@ -202,7 +202,7 @@ void CTextObj::OnKeyDown(CEditView* view, int key, int, int) {
   switch (key) {
     case vk::kBack: DeleteBack(view); break;
     case vk::kTab: InsertText(view, std::string(" \0 \0 \0 \0", 8), 1, 0); break;
-    case vk::kReturn: InsertParagraphMark(view); break;
+    case vk::kReturn: InsertParagraphMark(view, true); break;
     case vk::kShift:
       if (!HasTextSel()) m_selAnchor = m_caret;
       break;

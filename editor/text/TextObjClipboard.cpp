@@ -114,8 +114,10 @@ void CTextObj::CopyAllText(CEditView* view) {
 void CTextObj::CutText(CEditView* view) {
   TakeUndo(view);
   CopyText(view);
+  const bool startedWithoutMark = StartsWithoutMark();
   DeleteSelection(view);
   Relayout(view, 0, false);
+  KeepEmptyFirstLine(view, startedWithoutMark);
   const CRect r = GetRect();
   RepaintRect(view, r.left, r.top, r.right, r.bottom);
   PlaceCaret(view);
@@ -139,6 +141,9 @@ void CTextObj::PasteText(CEditView* view, int) {
   m_selAnchor = m_lastCaret = TextPos::Unset();
   const int offset = PosToOffset(m_caret);
   const int fromRow = m_caret.row;
+  // At the very start of a text whose first paragraph has no mark of its own, pasted text that begins with a
+  // paragraph break gives that paragraph its mark too, as Enter there does: the empty line stays above.
+  const bool unmarkedStart = m_objIndex <= 0 && offset == 0 && (m_rows.empty() || StartsWithoutMark());
   int inserted = 0;
   TextRowArray fragment;
   const std::optional<std::string> bytes = platform::GetClipboardData(PellonFormatTextFormat());
@@ -172,6 +177,9 @@ void CTextObj::PasteText(CEditView* view, int) {
       OffsetToPos(offset + inserted, at);
       inserted += InsertTextWithAttrib(view, at, piece.cp936, paragraph, scripted);
     }
+  }
+  if (unmarkedStart && inserted > 0 && !m_rows.empty() && !StartsWithoutMark()) {
+    inserted += InsertFirstParagraphMark(view);
   }
   OffsetToPos(offset + inserted, m_caret);
   Relayout(view, fromRow, false);

@@ -416,6 +416,7 @@ void CTextObj::DeleteBack(CEditView* view) {
   CTextRow* caretRow = GetCaretRow();
   if (caretRow == nullptr || caretRow->GetSentence(m_caret.sen) == nullptr) return;
   TakeUndo(view);
+  const bool startedWithoutMark = StartsWithoutMark();
   const int row = m_caret.row;
   const CRect r = GetRect();
   if (HasTextSel() && !(m_selAnchor == m_caret)) {
@@ -430,6 +431,7 @@ void CTextObj::DeleteBack(CEditView* view) {
     OffsetToPos(offset - 2, m_caret);
     SetCaretPos(m_caret);
   }
+  KeepEmptyFirstLine(view, startedWithoutMark);
   RepaintRect(view, r.left, r.top, r.right, r.bottom);
   PlaceCaret(view);
 }
@@ -438,6 +440,7 @@ void CTextObj::DeleteForward(CEditView* view) {
   CTextRow* caretRow = GetCaretRow();
   if (caretRow == nullptr || caretRow->GetSentence(m_caret.sen) == nullptr) return;
   TakeUndo(view);
+  const bool startedWithoutMark = StartsWithoutMark();
   const int row = m_caret.row;
   const CRect r = GetRect();
   if (HasTextSel() && !(m_selAnchor == m_caret)) {
@@ -453,8 +456,20 @@ void CTextObj::DeleteForward(CEditView* view) {
     OffsetToPos(offset, m_caret);
     SetCaretPos(m_caret);
   }
+  KeepEmptyFirstLine(view, startedWithoutMark);
   RepaintRect(view, r.left, r.top, r.right, r.bottom);
   PlaceCaret(view);
+}
+
+void CTextObj::KeepEmptyFirstLine(CEditView* view, bool startedWithoutMark) {
+  // Body text is the text tool's (it keeps the line there itself).
+  if (IsBodyText() || !startedWithoutMark || PosToOffset(m_caret) != 0 || m_rows.empty() || StartsWithoutMark()) {
+    return;
+  }
+  const int inserted = InsertFirstParagraphMark(view);
+  Relayout(view, 0, false);
+  OffsetToPos(inserted, m_caret);
+  SetCaretPos(m_caret);
 }
 
 // ---- typing ----
@@ -514,14 +529,19 @@ void CTextObj::InsertIntoEmpty(CEditView* view, const std::string& text) {
   }
 }
 
-void CTextObj::InsertParagraphMark(CEditView* view) {
+int CTextObj::InsertParagraphMark(CEditView* view, bool byKey) {
   TakeUndo(view);
+  // The text's first paragraph has no mark of its own, and an empty paragraph without a mark has no row: Enter at
+  // the very start of the text also gives that paragraph its mark, so that it stays as an empty line above the
+  // caret. (Readers put one mark before each paragraph they read after the first, as it stands.)
+  const std::string mark("\r\0", 2);
   if (m_rows.empty()) {
-    SetPlainText(view, std::string());
+    const bool textStart = byKey && m_objIndex <= 0;
+    SetPlainText(view, textStart ? mark + mark : std::string());
     if (view != nullptr) view->InvalidateObj(this, false);
     PlaceCaret(view);
     MarkModified(view);  // the text now holds its first paragraph
-    return;
+    return textStart ? 4 : 2;
   }
   if (HasTextSel() && !(m_selAnchor == m_caret)) {
     DeleteSelection(view);
@@ -534,14 +554,30 @@ void CTextObj::InsertParagraphMark(CEditView* view) {
   characters.DropDeletionMark();
   const int offset = PosToOffset(m_caret);
   const int row = m_caret.row;
+  const bool unmarkedStart = byKey && m_objIndex <= 0 && offset == 0 && StartsWithoutMark();
   InsertTextWithAttrib(view, m_caret, "\r", paragraph, characters);
-  OffsetToPos(offset + 2, m_caret);
+  const int inserted = 2 + (unmarkedStart ? InsertFirstParagraphMark(view) : 0);
+  OffsetToPos(offset + inserted, m_caret);
   // The rows above the caret's keep their text; typing lays out from the caret's row.
   Relayout(view, TypingLayoutScope::IsActive() ? std::max(row, 0) : 0, false);
-  OffsetToPos(offset + 2, m_caret);
+  OffsetToPos(offset + inserted, m_caret);
   SetCaretPos(m_caret);
   PlaceCaret(view);
   MarkModified(view);
+  return inserted;
+}
+
+bool CTextObj::StartsWithoutMark() const {
+  return !m_rows.empty() && m_rows.front()->GetFirstCell() != std::string("\r\0", 2);
+}
+
+int CTextObj::InsertFirstParagraphMark(CEditView* view) {
+  RowAttrib paragraph;
+  SenAttrib characters;
+  AttributesAt(TextPos(0, 0, 0), paragraph, characters);
+  characters.FollowObj = nullptr;
+  characters.DropDeletionMark();
+  return InsertTextWithAttrib(view, TextPos(0, 0, 0), "\r", paragraph, characters);
 }
 
 // ---- text out ----

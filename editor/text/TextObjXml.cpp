@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "editor/model/CellText.h"
 #include "editor/model/ControlOptions.h"
@@ -12,6 +13,7 @@
 #include "editor/model/ListText.h"
 #include "editor/model/NumberText.h"
 #include "editor/model/TextEscape.h"
+#include "editor/model/UndoManager.h"
 #include "editor/model/XmlDoc.h"
 #include "editor/text/Sentence.h"
 #include "editor/text/TextFrame.h"
@@ -187,6 +189,9 @@ void CTextObj::ReadTextObjXml(CEditView* view, CXmlDoc* xml) {
     if (name == "BasicObj") {
       ReadXml(view, xml);
     } else if (name == "ParagraphArray" && xml->EnterElement()) {
+      // The marks put between the paragraphs read are no edits of their own to undo.
+      std::optional<CUndoPause> reading;
+      if (view != nullptr) reading.emplace(view->UndoManager());
       bool first = true;
       while (xml->FindChildElement()) {
         if (!first) InsertParagraphMark(view);
@@ -372,7 +377,10 @@ std::string CTextObj::GetHtml(int, int y, int depth) {
     paragraphs += ">";
     std::string prefix;
     if (r.FirstLineIndent >= 1 && r.Alignment != 1 && r.Alignment != 2) {
-      for (int i = 0; i < r.FirstLineIndent; ++i) prefix += "&nbsp;&nbsp;";
+      // No more characters than the text is wide in tenths of a millimetre (a damaged record may hold any
+      // number; the layout shows at most a row's width of indent).
+      const int indent = std::min(r.FirstLineIndent, GetTextWidth());
+      for (int i = 0; i < indent; ++i) prefix += "&nbsp;&nbsp;";
     }
     bool firstRun = true;
     for (const CTextRow* row : group) {

@@ -85,9 +85,16 @@ class CTextTool : public CDrawTool {
   void EnsureBodyLaidOutThrough(CEditView* view, int last);
 
   // ---- editing and moving ----
-  void InsertParagraphBreak(CEditView* view);
+  // A paragraph break at the caret; by the Enter key, as the text object's Enter puts it (InsertParagraphMark).
+  void InsertParagraphBreak(CEditView* view, bool byKey = false);
   void DeleteForward(CEditView* view);
   void DeleteBackward(CEditView* view);
+  // Whether the body text begins with its first paragraph's characters (no mark of their own).
+  bool BodyStartsWithoutMark(CEditView* view) const;
+  // After a deletion from the very start of a body that began without a mark, which took the first paragraph's
+  // characters but left the break after them: that paragraph gets its mark and stays an empty line, the caret
+  // on it. Answers the bytes put in.
+  int KeepEmptyFirstParagraph(CEditView* view, bool startedWithoutMark);
   void InsertTab(CEditView* view);
   void AnchorSelection(CEditView* view);
   void CaretHome(CEditView* view);

@@ -376,6 +376,7 @@ void CTextTool::Cut(CEditView* view) {
   Copy(view);
   const int pages = PageCount(view);
   TextRowArray removed;
+  const bool startedWithoutMark = BodyStartsWithoutMark(view);
   DeleteSelection(view, &removed);
   if (TracksRevisions(view) && GetCaretTextObj(view) != nullptr && !removed.empty()) {
     const int p = GetCaretOffset(view);
@@ -384,7 +385,8 @@ void CTextTool::Cut(CEditView* view) {
     MoveCaretTo(view, OffsetToPos(view, p + n));
     RecordTextEdit(view, p, p + n, p, copy);
   } else {
-    RecordTextEdit(view, 0, 0, GetCaretOffset(view), removed);
+    const int p = GetCaretOffset(view);
+    RecordTextEdit(view, p, p + KeepEmptyFirstParagraph(view, startedWithoutMark), p, removed);
   }
   ReapplyZoom(view, pages);
   UpdateCaret(view);

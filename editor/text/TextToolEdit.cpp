@@ -262,7 +262,7 @@ void CTextTool::OnKeyDown(CEditView* view, int key, int, int) {
   switch (key) {
     case vk::kBack: DeleteBackward(view); break;
     case vk::kTab: InsertTab(view); break;
-    case vk::kReturn: InsertParagraphBreak(view); break;
+    case vk::kReturn: InsertParagraphBreak(view, true); break;
     case vk::kShift: AnchorSelection(view); break;
     case vk::kEnd: CancelSelection(view, true); CaretEnd(view); break;
     case vk::kHome: CancelSelection(view, true); CaretHome(view); break;
@@ -471,7 +471,7 @@ void CTextTool::OnChar(CEditView* view, const std::string& text, int repeat, int
   ReapplyZoom(view, pages);
 }
 
-void CTextTool::InsertParagraphBreak(CEditView* view) {
+void CTextTool::InsertParagraphBreak(CEditView* view, bool byKey) {
   const std::optional<CUndoStepScope> step = ReplacingStep(view);
   const int pages = PageCount(view);
   TextRowArray removed;
@@ -489,15 +489,32 @@ void CTextTool::InsertParagraphBreak(CEditView* view) {
   }
   const int offset = PosToOffset(view, m_caret);
   const CTextObj::TypingLayoutScope typing;
-  body->InsertParagraphMark(view);
-  SetCaretOffset(view, offset + 2);
+  const int inserted = body->InsertParagraphMark(view, byKey);
+  SetCaretOffset(view, offset + inserted);
   UpdateCaret(view);
-  RecordTextEdit(view, offset, offset + 2, offset, removed);
+  RecordTextEdit(view, offset, offset + inserted, offset, removed);
   ReapplyZoom(view, pages);
+}
+
+bool CTextTool::BodyStartsWithoutMark(CEditView* view) const {
+  const CTextObj* first = FindBodyObj(view, 0);
+  return first != nullptr && first->StartsWithoutMark();
+}
+
+int CTextTool::KeepEmptyFirstParagraph(CEditView* view, bool startedWithoutMark) {
+  if (!startedWithoutMark || GetCaretOffset(view) != 0) return 0;
+  CTextObj* first = FindBodyObj(view, 0);
+  if (first == nullptr || first->GetRowCount() == 0 || first->StartsWithoutMark()) return 0;
+  const int inserted = first->InsertFirstParagraphMark(view);
+  first->Relayout(view, 0, false);
+  if (view != nullptr) view->InvalidateObj(first, false);
+  SetCaretOffset(view, inserted);
+  return inserted;
 }
 
 void CTextTool::DeleteForward(CEditView* view) {
   TextRowArray removed;
+  const bool startedWithoutMark = BodyStartsWithoutMark(view);
   if (HasSelection(view)) {
     DeleteSelection(view, &removed);
     if (TracksRevisions(view) && GetCaretTextObj(view) != nullptr) {
@@ -507,7 +524,8 @@ void CTextTool::DeleteForward(CEditView* view) {
       MoveCaretTo(view, OffsetToPos(view, p + n));
       RecordTextEdit(view, p, p + n, p, copy);
     } else {
-      RecordTextEdit(view, 0, 0, GetCaretOffset(view), removed);
+      const int p = GetCaretOffset(view);
+      RecordTextEdit(view, p, p + KeepEmptyFirstParagraph(view, startedWithoutMark), p, removed);
     }
     UpdateCaret(view);
     return;
@@ -531,13 +549,15 @@ void CTextTool::DeleteForward(CEditView* view) {
     // and the steps before it still find their text where they left it.
     RecordTextEdit(view, p, p + n, p, copy);
   } else {
-    RecordTextEdit(view, 0, 0, GetCaretOffset(view), removed);
+    const int p = GetCaretOffset(view);
+    RecordTextEdit(view, p, p + KeepEmptyFirstParagraph(view, startedWithoutMark), p, removed);
   }
   UpdateCaret(view);
 }
 
 void CTextTool::DeleteBackward(CEditView* view) {
   TextRowArray removed;
+  const bool startedWithoutMark = BodyStartsWithoutMark(view);
   if (HasSelection(view)) {
     DeleteSelection(view, &removed);
     if (TracksRevisions(view) && GetCaretTextObj(view) != nullptr) {
@@ -547,7 +567,8 @@ void CTextTool::DeleteBackward(CEditView* view) {
       MoveCaretTo(view, OffsetToPos(view, p));
       RecordTextEdit(view, p, p + n, p, copy);
     } else {
-      RecordTextEdit(view, 0, 0, GetCaretOffset(view), removed);
+      const int p = GetCaretOffset(view);
+      RecordTextEdit(view, p, p + KeepEmptyFirstParagraph(view, startedWithoutMark), p, removed);
     }
     UpdateCaret(view);
     return;
@@ -570,7 +591,8 @@ void CTextTool::DeleteBackward(CEditView* view) {
     SyncTypingAttrib(view);
     RecordTextEdit(view, p, p + n, p, copy);
   } else {
-    RecordTextEdit(view, 0, 0, GetCaretOffset(view), removed);
+    const int p = GetCaretOffset(view);
+    RecordTextEdit(view, p, p + KeepEmptyFirstParagraph(view, startedWithoutMark), p, removed);
   }
   if (m_caret.pos.row == 0 && m_caret.obj != 0) {
     if (CTextObj* previous = FindBodyObj(view, m_caret.obj - 1); previous != nullptr && previous->GetRowCount() > 0) {

@@ -221,15 +221,17 @@ TEST(TypingLayout, PagesOutsideTheWindowAreLaidOutBeforeTheHostPrintingOrPaintin
       QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
       QApplication::sendEvent(control->Frame(), &enter);
     }
-    ASSERT_EQ(tool->GetCaretOffset(view), 120) << "the keys reached the text";
+    // The first Enter also gives the record's first paragraph its mark (an empty line stays above the caret).
+    constexpr int kAfterEnters = 2 + 60 * 2;
+    ASSERT_EQ(tool->GetCaretOffset(view), kAfterEnters) << "the keys reached the text";
     EXPECT_TRUE(form->IsBodyLayoutDeferred()) << "pages outside the window wait";
     // Moving the caret by a character or a row lays out at most the next page's text: the pages below wait on.
     for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Right, Qt::Key_Left, Qt::Key_Up}) {
       QKeyEvent move(QEvent::KeyPress, key, Qt::NoModifier);
       QApplication::sendEvent(control->Frame(), &move);
-      if (key == Qt::Key_Down) { EXPECT_GT(tool->GetCaretOffset(view), 120) << "a row down"; }
+      if (key == Qt::Key_Down) { EXPECT_GT(tool->GetCaretOffset(view), kAfterEnters) << "a row down"; }
     }
-    EXPECT_EQ(tool->GetCaretOffset(view), 120) << "back where it was";
+    EXPECT_EQ(tool->GetCaretOffset(view), kAfterEnters) << "back where it was";
     EXPECT_TRUE(form->IsBodyLayoutDeferred()) << "pages below the window still wait";
     int seen = 0;
     if (use == 0) {

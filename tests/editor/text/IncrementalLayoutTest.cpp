@@ -213,8 +213,10 @@ TEST(IncrementalLayout, KeysAnywhereInALongRecordGiveTheFullLayout) {
           for (int i = 0; i < 30; ++i) record.tool->OnChar(&record.view, i % 4 == 3 ? western : chinese, 1, 0);
           break;
       }
+      // Enter at the very start of the record (its first paragraph has no mark) gives that paragraph its mark too.
       const int expected = k.key == Key::kBackspace || k.key == Key::kDelete ? end - 2
                            : k.key == Key::kThirtyCharacters                  ? end + 60
+                           : k.key == Key::kEnter && offset == 0             ? end + 4
                                                                               : end + 2;
       EXPECT_EQ(record.EndOffset(), expected);
       ExpectSameAsFullLayout(record);

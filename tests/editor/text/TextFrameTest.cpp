@@ -163,6 +163,97 @@ TEST_F(TextFrames, EnterInAFullFrameMovesDownWithoutAutomaticHeight) {
   EXPECT_LT(frame.GetRect().Height(), grown);
 }
 
+// Enter at the start of a frame's text leaves an empty line above the caret, in the stored bytes, through the XML
+// form, and undo gives the bytes of before back.
+TEST_F(TextFrames, EnterAtTheStartLeavesAnEmptyLineAbove) {
+  for (const char* text : {"", "病历"}) {
+    SCOPED_TRACE(text);
+    auto* frame = new CTextFrame(&doc, CRect(100, 100, 900, 400));
+    ASSERT_TRUE(form->GetPage(0)->AddObject(&view, frame, false));
+    frame->SetActive(&view, true);
+    if (*text != '\0') frame->InsertText(&view, Cells(text), 1, 0);
+    frame->SetCaretPos(TextPos(0, 0, 0));
+    const std::string before = doc.SaveToBytes();
+    frame->OnKeyDown(&view, 13, 1, 0);
+    const std::vector<std::string> rows{"¶", "¶" + std::string(text)};
+    EXPECT_EQ(RowTexts(*frame), rows);
+    EXPECT_TRUE(frame->GetCaret() == TextPos(1, 0, 2));
+    const std::string after = doc.SaveToBytes();
+
+    std::string xml;
+    frame->WriteXml(xml, 0);
+    CXmlDoc reading;
+    ASSERT_TRUE(reading.SetDocText(xml));
+    ASSERT_TRUE(reading.FindElement("TextFrame"));
+    CTextFrame read(&doc, CRect(100, 100, 900, 400));
+    read.ReadTextFrameXml(&view, &reading);
+    EXPECT_EQ(RowTexts(read), rows);
+
+    // Reading files no undo step of its own: the next undo takes back the Enter.
+    view.UndoManager().Undo();
+    EXPECT_EQ(doc.SaveToBytes(), before);
+    view.UndoManager().Redo();
+    EXPECT_EQ(doc.SaveToBytes(), after);
+    frame->SetActive(&view, false);
+  }
+}
+
+// A report rectangle of a damaged report: its edges are held within reach of the page's sums (the width no longer
+// overflows into one character per row); the rest of the rectangle reads as usual.
+TEST_F(TextFrames, DamagedReportRectanglesAreHeldWithinRange) {
+  struct Case {
+    const char* children;
+    CRect rect;
+    int fontSize;
+  };
+  const Case cases[] = {
+      {"<Left>-2000000000</Left><Top>-2000000000</Top><Right>2000000000</Right><Bottom>2000000000</Bottom>",
+       CRect(-CBasicObj::kMaxXmlCoordinate, -CBasicObj::kMaxXmlCoordinate, CBasicObj::kMaxXmlCoordinate,
+             CBasicObj::kMaxXmlCoordinate),
+       -9},
+      {"<Left>100</Left><Top>100</Top><Right>900</Right><Bottom>600</Bottom><FontSize>12.7</FontSize>",
+       CRect(100, 100, 900, 600), 12},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.children);
+    CXmlDoc xml;
+    ASSERT_TRUE(xml.SetDocText(std::string("<Page><ReportRect>") + c.children +
+                               "<Content>abc def</Content></ReportRect></Page>"));
+    ASSERT_TRUE(xml.FindElement("Page"));
+    ASSERT_TRUE(xml.FindChildElement("ReportRect"));
+    CTextFrame frame(&doc, CRect());
+    frame.ReadReportRectXml(&view, &xml);
+    EXPECT_EQ(frame.GetRect(), c.rect);
+    ASSERT_GE(frame.GetRowCount(), 1);
+    EXPECT_EQ(RowTexts(frame).front(), "abc def");
+    EXPECT_EQ(frame.GetRow(0)->GetFirstSentence()->GetFontSize(), c.fontSize);
+  }
+}
+
+// Deleting the characters of a frame's first paragraph (not its break) leaves an empty first line, the caret on it.
+TEST_F(TextFrames, DeletingTheFirstLinesTextLeavesItEmpty) {
+  for (const int key : {8, 46}) {
+    SCOPED_TRACE(key);
+    auto* frame = new CTextFrame(&doc, CRect(100, 100, 900, 400));
+    ASSERT_TRUE(form->GetPage(0)->AddObject(&view, frame, false));
+    frame->SetActive(&view, true);
+    frame->InsertText(&view, Cells("病"), 1, 0);
+    frame->OnKeyDown(&view, 13, 1, 0);
+    frame->InsertText(&view, Cells("历"), 1, 0);
+    ASSERT_EQ(RowTexts(*frame), (std::vector<std::string>{"病", "¶历"}));
+    frame->SetCaretPos(TextPos(0, 0, key == 8 ? 2 : 0));
+    const std::string before = doc.SaveToBytes();
+    frame->OnKeyDown(&view, key, 1, 0);
+    EXPECT_EQ(RowTexts(*frame), (std::vector<std::string>{"¶", "¶历"}));
+    frame->InsertText(&view, Cells("x"), 1, 0);
+    EXPECT_EQ(RowTexts(*frame), (std::vector<std::string>{"¶x", "¶历"}));
+    view.UndoManager().Undo();
+    view.UndoManager().Undo();
+    EXPECT_EQ(doc.SaveToBytes(), before);
+    frame->SetActive(&view, false);
+  }
+}
+
 TEST_F(TextFrames, ContextMenuItems) {
   CTextFrame frame(&doc, CRect(0, 0, 600, 300));
   frame.SetActive(&view, true);

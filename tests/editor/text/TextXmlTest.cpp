@@ -219,6 +219,24 @@ TEST_F(TextXml, Html) {
   EXPECT_NE(Body(0)->GetHtml(0, 0, 0).find("line-height: 145%;  margin-top: 0"), std::string::npos);
 }
 
+// A first-line indent of any size read from a damaged record exports to HTML with no more indent than the text is
+// wide (it took all memory before); the paragraph's text follows it.
+TEST_F(TextXml, AHugeFirstLineIndentExportsToHtmlWithinTheTextWidth) {
+  const std::string xml =
+      "<TextObj><ParagraphArray><Paragraph FirstLineIndent=\"2147483647\" Alignment=\"0\"><SentenceArray>"
+      "<Sentence><SenText>abc</SenText></Sentence></SentenceArray></Paragraph></ParagraphArray></TextObj>";
+  const auto read = ReadBack(xml, &view);
+  ASSERT_GE(read->GetRowCount(), 1);
+  const std::string html = read->GetHtml(0, 0, 0);
+  const std::string indent = "&nbsp;&nbsp;";
+  size_t count = 0;
+  for (size_t at = html.find(indent); at != std::string::npos; at = html.find(indent, at + indent.size())) ++count;
+  EXPECT_GT(count, 0u);
+  EXPECT_LE(count, static_cast<size_t>(read->GetTextWidth()));
+  EXPECT_NE(html.find(indent + "a"), std::string::npos);
+  EXPECT_NE(html.find("</p></DIV>"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace pellon
 

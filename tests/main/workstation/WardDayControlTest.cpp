@@ -276,7 +276,8 @@ class WardDayControlTest : public test::WardControlFixture {
     Step("Enter");
     QWidget* editor = ToTheEnd();
     QTest::keyClick(editor, Qt::Key_Return);
-    Typed("\r");
+    // In an empty record the break also gives the first paragraph its mark: the empty line stays above the caret.
+    Typed(open_.shown.isEmpty() ? "\r\r" : "\r");
     CheckShown();
   }
 
@@ -338,8 +339,13 @@ class WardDayControlTest : public test::WardControlFixture {
     }
     const bool changed = !open_.shown.isEmpty() || way == 3;
     QString left;
+    // What others wrote stays, marked deleted, but for a row that held nothing but a paragraph mark (an empty
+    // paragraph): it is taken out, as every removal under tracking takes it.
+    const auto bareMark = [this](int i) {
+      return open_.shown[i] == u'\r' && (i + 1 == open_.shown.size() || open_.shown[i + 1] == u'\r');
+    };
     for (int i = 0; i < open_.shown.size(); ++i)
-      if (!open_.own[i]) left += open_.shown[i];
+      if (!open_.own[i] && !bareMark(i)) left += open_.shown[i];
     open_.shown = left;
     open_.own.assign(left.size(), false);
     open_.typedTail = 0;  // what is left is marked deleted: nothing of it is the writer's to take back

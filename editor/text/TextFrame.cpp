@@ -2,6 +2,8 @@
 
 #include <QMenu>
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 
 #include "editor/model/Ansi.h"
 #include "editor/model/ControlOptions.h"
@@ -446,6 +448,19 @@ void CTextFrame::ReadTextFrameXml(CEditView* view, CXmlDoc* xml) {
   }
 }
 
+namespace {
+
+// A report's font size in points: at least 5; a text that is no number gives 5 and one beyond the int range the
+// largest int, never an undefined conversion.
+int ReportFontSize(const std::string& text) {
+  const double size = std::strtod(text.c_str(), nullptr);
+  if (!(size >= 5.0)) return 5;  // also NaN
+  if (size >= static_cast<double>(INT_MAX)) return INT_MAX;
+  return static_cast<int>(size);
+}
+
+}  // namespace
+
 void CTextFrame::ReadReportRectXml(CEditView* view, CXmlDoc* xml) {
   if (xml == nullptr) return;
   SetActive(view, false);
@@ -476,7 +491,7 @@ void CTextFrame::ReadReportRectXml(CEditView* view, CXmlDoc* xml) {
     if (name == "FontName") applyAll(kCodeFontName, {0, data});
     if (name == "Weight") applyAll(kCodeWeight, {number, {}});
     if (name == "Italic") applyAll(kCodeItalic, {number, {}});
-    if (name == "FontSize") applyAll(kCodeFontNum, {std::max(static_cast<int>(std::strtod(data.c_str(), nullptr)), 5), {}});
+    if (name == "FontSize") applyAll(kCodeFontNum, {ReportFontSize(data), {}});
     if (name == "DeleteLine" && !m_rows.empty()) applyAll(kCodeDeleteLine, {number, {}});
     if (name == "UnderLine") applyAll(kCodeUnderLine, {number, {}});
     if (name == "FontColor") applyAll(kCodeFontColor, {static_cast<std::int32_t>(ColorFromName(data)), {}});

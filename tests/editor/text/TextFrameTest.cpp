@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QMenu>
+#include <climits>
 #include <memory>
 
 #include "editor/model/ControlOptions.h"
@@ -317,6 +318,23 @@ TEST_F(TextFrames, ReportRectangles) {
   EXPECT_EQ(frame.GetRow(0)->GetLineSpace(), 10);
   EXPECT_EQ(frame.GetRow(0)->GetFirstSentence()->GetFontSize(), 5);
   EXPECT_EQ(frame.GetTextMargin(), CRect(0, 0, 0, 0));
+}
+
+TEST_F(TextFrames, AReportsFontSizeIsAtLeastFiveAndWithinTheIntRange) {
+  const std::pair<const char*, int> cases[] = {{"12.7", 12},      {"1e300", INT_MAX}, {"-1e300", 5}, {"nan", 5},
+                                               {"inf", INT_MAX}, {"abc", 5},         {"2000", 2000}};
+  for (const auto& [text, size] : cases) {
+    CXmlDoc xml;
+    ASSERT_TRUE(xml.SetDocText(std::string("<Page><ReportRect><Left>0</Left><Top>0</Top><Right>700</Right>"
+                                           "<Bottom>600</Bottom><FontSize>") +
+                               text + "</FontSize><Content>a</Content></ReportRect></Page>"));
+    ASSERT_TRUE(xml.FindElement("Page"));
+    ASSERT_TRUE(xml.FindChildElement("ReportRect"));
+    CTextFrame frame(&doc, CRect());
+    frame.ReadReportRectXml(&view, &xml);
+    ASSERT_EQ(frame.GetRowCount(), 1) << text;
+    EXPECT_EQ(frame.GetRow(0)->GetFirstSentence()->GetFontSize(), size) << text;
+  }
 }
 
 // Drawing on an image at chosen pixels.

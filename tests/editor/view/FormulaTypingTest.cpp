@@ -15,6 +15,8 @@
 
 #include "editor/control/ControlFrame.h"
 #include "editor/model/PellonData.h"
+#include "editor/model/TablePage.h"
+#include "editor/model/WorkForm.h"
 #include "editor/tables/TableCell.h"
 #include "editor/tables/TableFrame.h"
 #include "editor/model/EditView.h"
@@ -203,6 +205,38 @@ TEST_F(FormulaTyping, ADivisionByZeroIsReportedWhateverErrorFollowsOrPrecedesIt)
     } else {
       EXPECT_TRUE(messages.Messages().empty()) << c.formula;
     }
+  }
+}
+
+// A function given an argument outside its domain, or whose value is too large to hold, takes 0 there without a
+// message, as SQRT(-1) does: the cell never shows "nan" or "inf", and it stores what it shows.
+TEST_F(FormulaTyping, AFunctionWithoutAValueTakesZero) {
+  const struct {
+    const char* formula;
+    const char* shown;
+  } cases[] = {
+      {"=ASIN(2)", "0"},        {"=ACOS(-3)", "0"},      {"=ASIN(2)+5", "5"},   {"=EXP(1000)", "0"},
+      {"=COSH(1000)*2", "0"},   {"=SINH(-1000)", "0"},   {"=FACTOR(400)", "0"}, {"=POWER(-8,0.5)", "0"},
+      {"=ASIN(1)*2", "3.141593"}, {"=POWER(2,3)", "8"},
+  };
+  CTableFrame* table = MakeTable(1, 2);
+  ASSERT_NE(table, nullptr);
+  for (const auto& c : cases) {
+    messages.Clear();
+    Enter(table, 0, 0, c.formula);
+    Click(CellMiddle(table, 0, 1));
+    EXPECT_EQ(TextOf(table->GetCell(0, 0)), c.shown) << c.formula;
+    EXPECT_EQ(table->GetCell(0, 0)->GetFormula(), c.formula);
+    EXPECT_TRUE(messages.Messages().empty()) << c.formula;
+    // What the cell shows is what the record keeps.
+    CPellonData reopened;
+    ASSERT_TRUE(reopened.LoadFromBytes(Stored()));
+    const CTableFrame* kept = nullptr;
+    for (CBasicObj* object : reopened.GetWorkForm(0)->GetPage(0)->Objects()) {
+      if (auto* found = dynamic_cast<CTableFrame*>(object)) kept = found;
+    }
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(TextOf(kept->GetCell(0, 0)), c.shown) << c.formula;
   }
 }
 

@@ -504,5 +504,65 @@ TEST_F(TableTyping, ANewTableGoesWhereThePersonLastClickedAndIsEditedAtOnce) {
   EXPECT_EQ(TextOf(table->GetCell(0, 0)), "37");
 }
 
+// A cell that holds a diagonal: a click on the line selects the line; a click in the rest of the cell edits the
+// cell's own text (the caret there, typing into the text), and the line stays as it was.
+TEST_F(TableTyping, AClickBesideACellsDiagonalEditsTheCellAndOneOnTheLineSelectsIt) {
+  CTableFrame* table = MakeTable(2, 3);
+  ASSERT_NE(table, nullptr);
+  Click(CellMiddle(table, 1, 1));
+  Type("ab");
+  frame->OnUiMessage(COFrame::kMsgBorderPicked, 0, 9);  // the diagonal from top left to bottom right
+  CTableCell* cell = table->GetCell(1, 1);
+  ASSERT_EQ(cell->Children().size(), 1u);
+  CBasicObj* diagonal = cell->Children().front();
+  const CRect r = cell->GetRect();
+  const CRect lineBefore = diagonal->GetRect();
+  // Away from the line: the upper right part of the cell.
+  const QPoint beside = Window(table, CPoint(r.left + r.Width() * 7 / 8, r.top + r.Height() / 5));
+  Click(CellMiddle(table, 0, 0));
+  Click(beside);
+  EXPECT_EQ(table->GetCurCell(), cell);
+  EXPECT_TRUE(cell->IsActive());
+  EXPECT_TRUE(cell->SubSelection().empty()) << "the diagonal is not selected by a click beside it";
+  Key(Qt::Key_End);
+  Type("c");
+  EXPECT_EQ(TextOf(cell), "abc");
+  ASSERT_EQ(cell->Children().size(), 1u) << "the typing went into the cell's text";
+  EXPECT_EQ(cell->Children().front()->GetRect(), lineBefore);
+  // On the line: the diagonal is selected.
+  Click(CellMiddle(table, 0, 0));
+  Click(CellMiddle(table, 1, 1));
+  ASSERT_EQ(cell->SubSelection().size(), 1u);
+  EXPECT_EQ(cell->SubSelection().front(), diagonal);
+  // And back beside it: the line is let go and the caret is in the text again.
+  Click(beside);
+  EXPECT_TRUE(cell->SubSelection().empty());
+  Type("d");
+  EXPECT_EQ(TextOf(cell), "abcd");
+  EXPECT_EQ(cell->Children().size(), 1u);
+  // A cell without text of its own: a click beside its diagonal does not select it either.
+  Click(CellMiddle(table, 0, 2));
+  frame->OnUiMessage(COFrame::kMsgBorderPicked, 0, 9);
+  CTableCell* empty = table->GetCell(0, 2);
+  ASSERT_EQ(empty->Children().size(), 1u);
+  const CRect e = empty->GetRect();
+  Click(CellMiddle(table, 0, 0));
+  Click(Window(table, CPoint(e.left + e.Width() * 7 / 8, e.top + e.Height() / 5)));
+  EXPECT_TRUE(empty->IsActive());
+  EXPECT_TRUE(empty->SubSelection().empty());
+  // The record keeps the text and the one line.
+  Click(CellMiddle(table, 0, 0));
+  CPellonData reopened;
+  ASSERT_TRUE(reopened.LoadFromBytes(frame->Document().SaveToBytes()));
+  const CTableFrame* kept = nullptr;
+  for (CBasicObj* object : reopened.GetWorkForm(0)->GetPage(0)->Objects()) {
+    if (auto* found = dynamic_cast<CTableFrame*>(object)) kept = found;
+  }
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(TextOf(kept->GetCell(1, 1)), "abcd");
+  ASSERT_EQ(kept->GetCell(1, 1)->Children().size(), 1u);
+  EXPECT_EQ(kept->GetCell(1, 1)->Children().front()->GetRect(), lineBefore);
+}
+
 }  // namespace
 }  // namespace pellon

@@ -16,9 +16,10 @@ namespace pellon {
 
 namespace {
 
-// Makes sure a cell is being worked in: the cell (0, 0) when the table is inactive or has no current cell.
+// Makes sure a cell is being worked in: the cell (0, 0) when the table is inactive or none of its cells is being
+// edited (a search that ran through the last cell leaves it current but not edited, so the next one starts over).
 void StartAtFirstCellIfIdle(CTableFrame& table, CEditView* view) {
-  if (table.IsActive() && table.GetCurCell() != nullptr) return;
+  if (table.IsActive() && table.GetCurCell() != nullptr && table.GetCurCell()->IsActive()) return;
   CTableCell* first = table.GetCell(0, 0);
   if (first != nullptr) table.SetCurCell(view, first);
 }

@@ -78,5 +78,36 @@ TEST_F(TableFind, FindNextGoesRoundTheTable) {
   }
 }
 
+// "全部替换" in the only table of the record, started with the caret in its last cell: every occurrence is replaced
+// (two in one cell), the person is told once that the replacing is done, and undo gives back the record as it was.
+TEST_F(TableFind, ReplaceAllReplacesEveryOccurrenceAndSaysItIsDoneOnce) {
+  CTableFrame* table = MakeTable({"病历病历", "a.b*c", "丂@", "xAbx", "[历]", "abc"});
+  ASSERT_NE(table, nullptr);
+  Click(CellMiddle(table, 1, 2));
+  const std::string before = Stored();
+  CReplaceDlg dialog(&view(), table);
+  dialog.ToggleFrameMode();
+  dialog.m_findText = Ansi("历");
+  dialog.m_replaceText = Ansi("史\\1");
+  messages.Clear();
+  dialog.OnReplaceAll();
+  EXPECT_EQ(TextOf(table->GetCell(0, 0)), "病史\\1病史\\1");
+  EXPECT_EQ(TextOf(table->GetCell(1, 1)), "[史\\1]");
+  EXPECT_EQ(TextOf(table->GetCell(0, 2)), "丂@");
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_EQ(messages.Last().text, QStringLiteral("替换完毕!"));
+  const std::string after = Stored();
+  while (view().UndoManager().CanUndo()) view().UndoManager().Undo();
+  EXPECT_TRUE(Stored() == before) << "undo gives back the record";
+  while (view().UndoManager().CanRedo()) view().UndoManager().Redo();
+  EXPECT_TRUE(Stored() == after) << "redo gives the replaced record";
+  // Nothing left to replace: done at once, nothing changed.
+  messages.Clear();
+  dialog.OnReplaceAll();
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_EQ(messages.Last().text, QStringLiteral("替换完毕!"));
+  EXPECT_TRUE(Stored() == after);
+}
+
 }  // namespace
 }  // namespace pellon

@@ -47,6 +47,9 @@ bool FindInTable(CTableFrame& table, CEditView* view, const std::string& text, b
       if (cell != nullptr && SearchFromStart(table, view, cell, text, matchCase)) return true;
     }
   }
+  // The rest of the table holds no hit: the last cell visited stays current, no longer edited, so that the next
+  // search starts over at the first cell.
+  if (CTableCell* last = table.GetCurCell(); last != nullptr && last->IsActive()) last->SetActive(view, false);
   return false;
 }
 

@@ -23,6 +23,7 @@
 #include "editor/text/TextTool.h"
 #include "editor/ui/PageControls.h"
 #include "editor/view/TableView.h"
+#include "platform/text/ByteString.h"
 #include "platform/win/MessageBox.h"
 
 namespace pellon {
@@ -142,10 +143,15 @@ bool CFindDlg::ReplaceStep() {
     if (CTextTool* tool = TextToolOf(m_view)) tool->ReplaceNext(m_view, m_findText, m_replaceText, m_matchCase != 0, false);
     return false;
   }
+  // The selection is the match when it is the find text, in any letter case without "区分大小写".
+  const auto isMatch = [this](const std::string& selected) {
+    if (selected.empty()) return false;
+    return m_matchCase != 0 ? selected == m_findText : platform::CompareNoCase(selected, m_findText) == 0;
+  };
   if (m_current == nullptr || !IsSearchable(m_current)) FindInFrames();
-  if (SelectedTextOf(m_current) != m_findText) FindInFrames();
+  if (!isMatch(SelectedTextOf(m_current))) FindInFrames();
   bool replaced = false;
-  if (m_current != nullptr && SelectedTextOf(m_current) == m_findText) replaced = ReplaceInCurrent();
+  if (m_current != nullptr && isMatch(SelectedTextOf(m_current))) replaced = ReplaceInCurrent();
   FindInFrames();
   return replaced;
 }

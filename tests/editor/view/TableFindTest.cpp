@@ -109,5 +109,32 @@ TEST_F(TableFind, ReplaceAllReplacesEveryOccurrenceAndSaysItIsDoneOnce) {
   EXPECT_TRUE(Stored() == after);
 }
 
+// Without "区分大小写" a match in other letter case is replaced too; with it, only the same case.
+TEST_F(TableFind, ReplaceFollowsTheCaseOption) {
+  const struct {
+    int matchCase;
+    const char* first;
+    const char* second;
+  } cases[] = {{0, "x病Qx", "病Qc"}, {1, "xAbx", "病Qc"}};
+  for (const auto& c : cases) {
+    CTableFrame* table = MakeTable({"xAbx", "abc"});
+    ASSERT_NE(table, nullptr);
+    Click(CellMiddle(table, 0, 0));
+    Click(CellMiddle(table, 1, 2));
+    CReplaceDlg dialog(&view(), table);
+    dialog.ToggleFrameMode();
+    dialog.m_matchCase = c.matchCase;
+    dialog.m_findText = "ab";
+    dialog.m_replaceText = Ansi("病Q");
+    messages.Clear();
+    dialog.OnReplaceAll();
+    EXPECT_EQ(TextOf(table->GetCell(0, 0)), c.first) << c.matchCase;
+    EXPECT_EQ(TextOf(table->GetCell(0, 1)), c.second) << c.matchCase;
+    ASSERT_FALSE(messages.Messages().empty());
+    EXPECT_EQ(messages.Last().text, QStringLiteral("替换完毕!"));
+    view().SelectObj(nullptr, false);
+  }
+}
+
 }  // namespace
 }  // namespace pellon

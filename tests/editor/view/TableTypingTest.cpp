@@ -564,5 +564,34 @@ TEST_F(TableTyping, AClickBesideACellsDiagonalEditsTheCellAndOneOnTheLineSelects
   EXPECT_EQ(kept->GetCell(1, 1)->Children().front()->GetRect(), lineBefore);
 }
 
+// The table's right-middle handle dragged wider and undone: the table and its last column are as they were,
+// also when the last column's text, laid out on the wider line, is wider than the column was.
+TEST_F(TableTyping, UndoOfAHandleResizeGivesTheTableBackExactly) {
+  CTableFrame* table = MakeTable(2, 3);
+  ASSERT_NE(table, nullptr);
+  Click(CellMiddle(table, 0, 2));
+  Type("abcdefghijklmnopqrs");
+  frame->OnUiMessage(COFrame::kMsgCommandNumber, CTableView::kCmdToolSelect, 0);
+  const CRect outer = table->GetRect();
+  Click(Window(table, CPoint(outer.Width() / 4, -5)));  // the band around the table selects it
+  ASSERT_EQ(view().GetFirstSelObj(), table);
+  const std::string before = frame->Document().SaveToBytes();
+  const CRect cellBefore = table->GetCell(1, 2)->GetRect();
+  const QPoint from = Window(table, CPoint(outer.Width(), outer.Height() / 2));
+  const QPoint to = Window(table, CPoint(outer.Width() + 150, outer.Height() / 2));
+  Press(from);
+  DragTo(to);
+  Release(to);
+  ASSERT_GT(table->GetRect().Width(), outer.Width() + 100) << "the handle widened the table";
+  EXPECT_EQ(table->GetCell(1, 2)->GetRect().right, table->GetRect().Width()) << "its last column took the width";
+  const std::string after = frame->Document().SaveToBytes();
+  Call(68);  // OnEditUndo
+  EXPECT_EQ(table->GetRect(), outer);
+  EXPECT_EQ(table->GetCell(1, 2)->GetRect(), cellBefore);
+  EXPECT_TRUE(frame->Document().SaveToBytes() == before) << "undo gives back the stored table";
+  Call(69);  // OnEditRedo
+  EXPECT_TRUE(frame->Document().SaveToBytes() == after) << "redo gives the widened table";
+}
+
 }  // namespace
 }  // namespace pellon

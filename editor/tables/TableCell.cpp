@@ -216,6 +216,8 @@ void CTableCell::OnRectChanged(CEditView* view, int oldLeft, int oldTop, int old
     return;
   }
   ScaleLinesFrom(oldRight - oldLeft, oldBottom - oldTop);
+  // Text of its own beside the objects is laid out on the new size as well.
+  if (GetRowCount() > 0) CTextObj::OnRectChanged(view, oldLeft, oldTop, oldRight, oldBottom);
 }
 
 std::vector<CRect> CTableCell::GetLineRects() const {

@@ -30,7 +30,8 @@ struct Draw {
 const char* const kKinds[] = {"merge",        "split",         "row after",   "row before",     "column after",
                               "column before", "delete row",    "delete column", "move a segment", "style",
                               "fill a row",   "even rows",     "wider column", "lower row",      "even columns",
-                              "sort rows",    "paste a block", "clear a block"};
+                              "sort rows",    "paste a block", "clear a block", "number format",  "borders",
+                              "bold",         "draw a line",   "erase a line"};
 constexpr unsigned kKindCount = sizeof kKinds / sizeof kKinds[0];
 
 class TableRandomCommands : public ::testing::TestWithParam<unsigned>, public TableFixture {
@@ -135,6 +136,38 @@ class TableRandomCommands : public ::testing::TestWithParam<unsigned>, public Ta
       case 15: table->SortRows(&view, 1, table->GetRowCount() - 1, static_cast<int>(d.p % 3), d.q % 2 != 0, d.p % 2 != 0, false); break;
       case 16: table->PasteBlockText(&view, "x\ty\rz\tw"); break;
       case 17: selectBlock(); table->ClearSelCellContents(&view); break;
+      case 18:
+        selectBlock();
+        switch (d.p % 5) {
+          case 0: table->SetSelAmountFormat(&view); break;
+          case 1: table->SetSelPercentFormat(&view); break;
+          case 2: table->SetSelMoneyFormat(&view, true); break;
+          case 3: table->IncreaseSelDecimals(&view); break;
+          default: table->DecreaseSelDecimals(&view); break;
+        }
+        break;
+      case 19: {  // as the view's border command records it
+        selectBlock();
+        std::vector<CTableCell*> all = table->GetAllCells();
+        CTableFrame::RecordCells(&view, all);
+        table->SetSelAllBorders(&view, static_cast<int>(d.q % 6), 0x0000FF);
+        break;
+      }
+      case 20: selectBlock(); table->SetWeight(&view, d.q % 2 != 0 ? 700 : 400); break;
+      case 21:
+      case 22: {  // the line tools: a straight line from the cell's middle to the other cell's
+        table->m_lineToolMode = d.kind == 21 ? 1 : 2;
+        const CRect from = a->GetRect();
+        const CRect to = b->GetRect();
+        const CPoint start((from.left + from.right) / 2, (from.top + from.bottom) / 2);
+        const CPoint end = d.p % 2 != 0 ? CPoint((to.left + to.right) / 2, start.y) : CPoint(start.x, (to.top + to.bottom) / 2);
+        if (table->BeginLineTool(&view, start.x, start.y)) {
+          table->TrackLineTool(&view, 1, end.x, end.y);
+          table->EndLineTool(&view, end.x, end.y);
+        }
+        table->m_lineToolMode = 0;
+        break;
+      }
       default: break;
     }
   }

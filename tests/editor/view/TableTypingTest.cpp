@@ -593,5 +593,37 @@ TEST_F(TableTyping, UndoOfAHandleResizeGivesTheTableBackExactly) {
   EXPECT_TRUE(frame->Document().SaveToBytes() == after) << "redo gives the widened table";
 }
 
+// The lines of a cell (a diagonal pair from its corner to the middles of two edges) follow its column line dragged
+// narrower and wider, and undo of each drag gives back the stored record as it was, lines included.
+TEST_F(TableTyping, UndoOfAColumnDragGivesTheCellsLinesBackExactly) {
+  CTableFrame* table = MakeTable(2, 3);
+  ASSERT_NE(table, nullptr);
+  Click(CellMiddle(table, 0, 0));
+  frame->OnUiMessage(COFrame::kMsgBorderPicked, 0, 14);  // from the bottom-left corner to the middles
+  CTableCell* cell = table->GetCell(0, 0);
+  ASSERT_EQ(cell->Children().size(), 2u);
+  for (int dx : {-57, 31, 83}) {
+    Click(CellMiddle(table, 1, 1));
+    const std::string before = frame->Document().SaveToBytes();
+    const int width = table->GetColWidth(0);
+    const QPoint line = Window(table, CPoint(cell->GetRight(), 40));
+    const QPoint moved = line + QPoint(dx, 0);
+    Press(line);
+    DragTo(moved);
+    Release(moved);
+    ASSERT_NE(table->GetColWidth(0), width) << dx;
+    // The lines still end at the corner and at the middles of the edges.
+    const CRect second = cell->Children()[1]->GetRect();
+    EXPECT_EQ(second.right, cell->GetRect().Width() / 2) << dx;
+    const std::string after = frame->Document().SaveToBytes();
+    Call(68);  // OnEditUndo
+    EXPECT_EQ(table->GetColWidth(0), width) << dx;
+    EXPECT_TRUE(frame->Document().SaveToBytes() == before) << dx << ": undo gives back the stored record";
+    Call(69);  // OnEditRedo
+    EXPECT_TRUE(frame->Document().SaveToBytes() == after) << dx << ": redo gives the stored record after the drag";
+    Call(68);
+  }
+}
+
 }  // namespace
 }  // namespace pellon

@@ -240,6 +240,38 @@ TEST_F(FormulaTyping, AFunctionWithoutAValueTakesZero) {
   }
 }
 
+// Rows sorted by the data-processing menu keep their formulas, and each shows what its formula gives over the
+// sorted rows, in the window and in the record; undo gives back the record of before, redo that of after.
+TEST_F(FormulaTyping, FormulasShowTheirValuesOverTheRowsSorted) {
+  CTableFrame* table = MakeTable(3, 3);
+  ASSERT_NE(table, nullptr);
+  const char* values[3][2] = {{"3", "4"}, {"5", "9"}, {"1", "2"}};
+  for (int r = 0; r < 3; ++r) {
+    for (int c = 0; c < 2; ++c) Enter(table, r, c, values[r][c]);
+  }
+  Enter(table, 0, 2, "=A1*B1");
+  Enter(table, 1, 2, "=A1+A2");
+  ASSERT_EQ(TextOf(table->GetCell(0, 2)), "12");
+  ASSERT_EQ(TextOf(table->GetCell(1, 2)), "8");
+  Click(CellMiddle(table, 2, 1));
+  const std::string before = Stored();
+  Drag(table, 0, 0, 2, 0);
+  frame->OnUiMessage(COFrame::kMsgDataProcess, 11, 0);  // ascending by the first column
+  ASSERT_EQ(TextOf(table->GetCell(0, 0)), "1");
+  ASSERT_EQ(TextOf(table->GetCell(1, 0)), "3");
+  // A1*B1 is in the second row now and reads the first: 1 x 2; A1+A2 reads 1 + 3.
+  EXPECT_EQ(table->GetCell(1, 2)->GetFormula(), "=A1*B1");
+  EXPECT_EQ(TextOf(table->GetCell(1, 2)), "2");
+  EXPECT_EQ(table->GetCell(2, 2)->GetFormula(), "=A1+A2");
+  EXPECT_EQ(TextOf(table->GetCell(2, 2)), "4");
+  Click(CellMiddle(table, 2, 1));
+  const std::string after = Stored();
+  view().OnEditUndo();
+  EXPECT_TRUE(Stored() == before) << Difference(Stored(), before);
+  view().OnEditRedo();
+  EXPECT_TRUE(Stored() == after) << Difference(Stored(), after);
+}
+
 // Two formulas typed that read each other: the warning once, with the limit, and no endless computing.
 TEST_F(FormulaTyping, FormulasThatReadEachOtherWarnOnce) {
   CTableFrame* table = MakeTable(1, 3);

@@ -144,7 +144,11 @@ void CPellonOCX::SetCellString(const std::string& variable, const std::string& t
 }
 
 void CPellonOCX::SetCellDouble(const std::string& variable, double value) {
-  PassFieldValue(variable, DoubleToString(value, -1), false);
+  // A zero is written "0" as a cell's number is: not a negative zero, nor a negative value that rounds to zero at
+  // six decimals.
+  std::string text = DoubleToString(value == 0.0 ? 0.0 : value, -1);
+  if (text == "-0") text = "0";
+  PassFieldValue(variable, text, false);
 }
 
 void CPellonOCX::SetCellImage(const std::string& variable, const std::string& imageFile, short style) {

@@ -125,7 +125,9 @@ FormulaValue CExpression::EvaluateFunction(const FormulaNode* node) {
   return {};
 }
 
-double NumberFunctionValue(std::int16_t code, double x, std::int32_t& errorCode) {
+namespace {
+
+double NumberFunctionRaw(std::int16_t code, double x, std::int32_t& errorCode) {
   const auto domain = [&errorCode](bool inside, double value) {
     if (inside) return value;
     RaiseFormulaError(errorCode, kFormulaOutOfDomain);
@@ -142,8 +144,8 @@ double NumberFunctionValue(std::int16_t code, double x, std::int32_t& errorCode)
     case kFnSqrt: return domain(x >= 0.0, x >= 0.0 ? std::sqrt(x) : 0.0);
     case kFnLog: return domain(x > 0.0, x > 0.0 ? std::log10(x) : 0.0);
     case kFnLn: return domain(x > 0.0, x > 0.0 ? std::log(x) : 0.0);
-    case kFnAsin: return std::asin(x);
-    case kFnAcos: return std::acos(x);
+    case kFnAsin: return domain(x >= -1.0 && x <= 1.0, x >= -1.0 && x <= 1.0 ? std::asin(x) : 0.0);
+    case kFnAcos: return domain(x >= -1.0 && x <= 1.0, x >= -1.0 && x <= 1.0 ? std::acos(x) : 0.0);
     case kFnSinh: return std::sinh(x);
     case kFnCosh: return std::cosh(x);
     case kFnTanh: return std::tanh(x);
@@ -155,6 +157,13 @@ double NumberFunctionValue(std::int16_t code, double x, std::int32_t& errorCode)
     case kFnRadians: return x * 0.017453292519944444;
     default: return 0.0;
   }
+}
+
+}  // namespace
+
+// A function whose value cannot be held (EXP(1000), an argument that is no number) takes 0 with the domain error.
+double NumberFunctionValue(std::int16_t code, double x, std::int32_t& errorCode) {
+  return FiniteNumber(NumberFunctionRaw(code, x, errorCode), errorCode);
 }
 
 FormulaValue CExpression::EvaluateNumberFunction(std::int16_t code, const FormulaNode* argument) {
@@ -276,7 +285,7 @@ FormulaValue CExpression::EvaluatePower(const FormulaNode* argument) {
   const double x = NumberOf(argument->arguments[0].get());
   const double y = NumberOf(argument->arguments[1].get());
   if (x == 0.0) return FormulaValue::Number(0.0);
-  return FormulaValue::Number(std::pow(x, y));
+  return Finite(std::pow(x, y), m_errorCode);
 }
 
 // The remainder of x by y with the sign of y (MOD(8, 3) is 2, MOD(-1, 3) is 2, MOD(1, -3) is -2).

@@ -12,6 +12,14 @@ namespace pellon {
 
 namespace {
 
+// A filled number as a cell's number is written: six decimals at most, no trailing zeros, and a zero without a sign
+// (a step that reaches zero gives -0 or a tiny negative remainder).
+std::string FilledNumber(double value) {
+  std::string text = DoubleToString(value == 0.0 ? 0.0 : value, -1);
+  if (text == "-0") text = "0";
+  return text;
+}
+
 std::string Trim(const std::string& text) {
   const size_t first = text.find_first_not_of(' ');
   if (first == std::string::npos) return {};
@@ -181,12 +189,12 @@ bool CTableAutoFill::FillArithmetic(CEditView* view) {
     }
     from = 1;
     for (size_t i = from, k = 1; i < targets.size(); ++i, ++k) {
-      WriteText(view, targets[i], DoubleToString(b + static_cast<double>(k) * step, -1));
+      WriteText(view, targets[i], FilledNumber(b + static_cast<double>(k) * step));
     }
     return true;
   }
   for (size_t i = 0; i < targets.size(); ++i) {
-    WriteText(view, targets[i], DoubleToString(b + static_cast<double>(i) * step, -1));
+    WriteText(view, targets[i], FilledNumber(b + static_cast<double>(i) * step));
   }
   return true;
 }
@@ -202,7 +210,8 @@ void CTableAutoFill::FillGeometric(CEditView* view) {
   double value = b;
   for (size_t i = 1; i < targets.size(); ++i) {
     value *= ratio;
-    WriteText(view, targets[i], DoubleToString(value, -1));
+    if (!std::isfinite(value)) break;  // too large to hold: the cells from here on keep their texts
+    WriteText(view, targets[i], FilledNumber(value));
   }
 }
 

@@ -1,6 +1,7 @@
 #include "editor/tables/TableCell.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <new>
 #include <typeinfo>
@@ -216,6 +217,8 @@ void CTableCell::OnRectChanged(CEditView* view, int oldLeft, int oldTop, int old
     return;
   }
   ScaleLinesFrom(oldRight - oldLeft, oldBottom - oldTop);
+  // Text of its own beside the objects is laid out on the new size as well.
+  if (GetRowCount() > 0) CTextObj::OnRectChanged(view, oldLeft, oldTop, oldRight, oldBottom);
 }
 
 std::vector<CRect> CTableCell::GetLineRects() const {
@@ -235,16 +238,38 @@ void CTableCell::SetLineRects(const std::vector<CRect>& rects) {
   }
 }
 
+namespace {
+
+// The places along an edge of a cell of size `s` where its diagonals end: the corners, the middle, and a sixth and a
+// third from a corner or from the middle (as the line tool and the border picker place them).
+std::array<int, 11> LineAnchors(int s) {
+  return {0, s / 6, s / 3, s / 2 - s / 3, s / 2 - s / 6, s / 2, s / 2 + s / 6, s / 2 + s / 3, s - s / 3, s - s / 6, s};
+}
+
+// A coordinate of a line end on a cell resized from `from` to `to`: an end at one of the cell's anchors stays at that
+// anchor, so that the size given back (undo) gives the line back exactly; any other end is scaled and rounded.
+int ScaledLineEnd(int value, int from, int to) {
+  if (from == to || from == 0) return value;
+  const std::array<int, 11> was = LineAnchors(from);
+  const std::array<int, 11> now = LineAnchors(to);
+  for (size_t i = 0; i < was.size(); ++i) {
+    if (was[i] == value) return now[i];
+  }
+  return static_cast<int>(std::lround(value * (static_cast<double>(to) / from)));
+}
+
+}  // namespace
+
 void CTableCell::ScaleLinesFrom(int oldWidth, int oldHeight) {
   if (Children().empty() || (oldWidth == m_rect.Width() && oldHeight == m_rect.Height())) return;
   // Embedded lines (diagonals) stretch with the cell; other embedded objects keep their place.
-  const double sx = oldWidth != 0 ? static_cast<double>(m_rect.Width()) / oldWidth : 1.0;
-  const double sy = oldHeight != 0 ? static_cast<double>(m_rect.Height()) / oldHeight : 1.0;
-  auto scale = [](int value, double factor) { return static_cast<int>(std::lround(value * factor)); };
+  const int w = m_rect.Width();
+  const int h = m_rect.Height();
   for (CBasicObj* child : Children()) {
     if (dynamic_cast<CLine*>(child) == nullptr) continue;
     const CRect r = child->GetRect();
-    child->SetRectRaw(scale(r.left, sx), scale(r.top, sy), scale(r.right, sx), scale(r.bottom, sy));
+    child->SetRectRaw(ScaledLineEnd(r.left, oldWidth, w), ScaledLineEnd(r.top, oldHeight, h),
+                      ScaledLineEnd(r.right, oldWidth, w), ScaledLineEnd(r.bottom, oldHeight, h));
   }
 }
 

@@ -252,6 +252,9 @@ class CTableCell : public CTextObj, public NumberFormatCell {
   std::map<std::string, std::string> m_valueMap;
   std::string m_pictureSource;  // the file the fill picture was made from (not stored)
   std::unique_ptr<CChildTracker> m_childTracker;  // while the cell is being edited
+  // While the cell is being edited: the last press fell beside its embedded objects, in its own text, which then
+  // takes the caret, the keys and the typing as long as no embedded object is selected.
+  bool m_editsTextBesideChildren = false;
 
  private:
   // The one selected embedded text frame, which takes the caret commands of a cell holding objects.
@@ -261,6 +264,13 @@ class CTableCell : public CTextObj, public NumberFormatCell {
   bool RefusesInput(CEditView* view) const;
   // A table-relative point in the coordinates of the cell's embedded objects.
   CPoint InCell(int x, int y) const;
+  // Whether the cell's own text takes the mouse, caret and keys: it holds no embedded objects, or it is edited
+  // beside them with none selected.
+  bool EditsOwnText() const;
+  // Whether the cell holds text of its own (beside any embedded objects).
+  bool HasOwnText() const;
+  // Whether a press at the table-relative point falls on an embedded object or on a grip of a selected one.
+  bool PressMeetsChild(CEditView* view, int x, int y);
   // Keys and typed text while the cell holds embedded objects (true: taken): an active selected object takes
   // them; otherwise Backspace and Delete remove the selected objects and the arrows move them by the move step,
   // each one undo step, and typed text becomes a new row of text at the cell's corner.

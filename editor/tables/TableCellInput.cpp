@@ -91,6 +91,7 @@ void CTableCell::SetActive(CEditView* view, bool active) {
     return;
   }
   m_childTracker.reset();
+  m_editsTextBesideChildren = false;
   if (!IsActive()) {
     CTextObj::SetActive(view, false);
     return;
@@ -151,6 +152,7 @@ void CTableCell::UpdateSelection(CEditView* view) {
   CTextObj::UpdateSelection(view);
   ClearSubSelectionList();
   m_childTracker.reset();
+  m_editsTextBesideChildren = false;
 }
 
 // ---- the caret commands ----
@@ -161,7 +163,7 @@ CTextFrame* CTableCell::CaretFrame() const {
 }
 
 void CTableCell::ExtendSelLeft(CEditView* view) {
-  if (Children().empty()) {
+  if (EditsOwnText()) {
     CTextObj::ExtendSelLeft(view);
   } else if (CTextFrame* frame = CaretFrame()) {
     frame->ExtendSelLeft(view);
@@ -169,7 +171,7 @@ void CTableCell::ExtendSelLeft(CEditView* view) {
 }
 
 void CTableCell::ExtendSelRight(CEditView* view) {
-  if (Children().empty()) {
+  if (EditsOwnText()) {
     CTextObj::ExtendSelRight(view);
   } else if (CTextFrame* frame = CaretFrame()) {
     frame->ExtendSelRight(view);
@@ -177,7 +179,7 @@ void CTableCell::ExtendSelRight(CEditView* view) {
 }
 
 void CTableCell::ExtendSelUp(CEditView* view) {
-  if (Children().empty()) {
+  if (EditsOwnText()) {
     CTextObj::ExtendSelUp(view);
   } else if (CTextFrame* frame = CaretFrame()) {
     frame->ExtendSelUp(view);
@@ -185,7 +187,7 @@ void CTableCell::ExtendSelUp(CEditView* view) {
 }
 
 void CTableCell::ExtendSelDown(CEditView* view) {
-  if (Children().empty()) {
+  if (EditsOwnText()) {
     CTextObj::ExtendSelDown(view);
   } else if (CTextFrame* frame = CaretFrame()) {
     frame->ExtendSelDown(view);
@@ -193,7 +195,7 @@ void CTableCell::ExtendSelDown(CEditView* view) {
 }
 
 void CTableCell::ExtendSelToTextStart(CEditView* view) {
-  if (Children().empty()) {
+  if (EditsOwnText()) {
     CTextObj::ExtendSelToTextStart(view);
   } else if (CTextFrame* frame = CaretFrame()) {
     frame->ExtendSelToTextStart(view);
@@ -201,7 +203,7 @@ void CTableCell::ExtendSelToTextStart(CEditView* view) {
 }
 
 void CTableCell::ExtendSelToTextEnd(CEditView* view) {
-  if (Children().empty()) {
+  if (EditsOwnText()) {
     CTextObj::ExtendSelToTextEnd(view);
   } else if (CTextFrame* frame = CaretFrame()) {
     frame->ExtendSelToTextEnd(view);
@@ -209,7 +211,7 @@ void CTableCell::ExtendSelToTextEnd(CEditView* view) {
 }
 
 void CTableCell::ExtendSelToLineStart(CEditView* view) {
-  if (Children().empty()) {
+  if (EditsOwnText()) {
     CTextObj::ExtendSelToLineStart(view);
   } else if (CTextFrame* frame = CaretFrame()) {
     frame->ExtendSelToLineStart(view);
@@ -217,7 +219,7 @@ void CTableCell::ExtendSelToLineStart(CEditView* view) {
 }
 
 void CTableCell::ExtendSelToLineEnd(CEditView* view) {
-  if (Children().empty()) {
+  if (EditsOwnText()) {
     CTextObj::ExtendSelToLineEnd(view);
   } else if (CTextFrame* frame = CaretFrame()) {
     frame->ExtendSelToLineEnd(view);
@@ -225,7 +227,7 @@ void CTableCell::ExtendSelToLineEnd(CEditView* view) {
 }
 
 void CTableCell::SelectAllText(CEditView* view) {
-  if (Children().empty()) {
+  if (EditsOwnText()) {
     CTextObj::SelectAllText(view);
   } else if (CTextFrame* frame = CaretFrame()) {
     frame->SelectAllText(view);
@@ -233,7 +235,7 @@ void CTableCell::SelectAllText(CEditView* view) {
 }
 
 void CTableCell::MoveCaretToTextStart(CEditView* view) {
-  if (Children().empty()) {
+  if (EditsOwnText()) {
     CTextObj::MoveCaretToTextStart(view);
   } else if (CTextFrame* frame = CaretFrame()) {
     frame->MoveCaretToTextStart(view);
@@ -241,7 +243,7 @@ void CTableCell::MoveCaretToTextStart(CEditView* view) {
 }
 
 void CTableCell::MoveCaretToTextEnd(CEditView* view) {
-  if (Children().empty()) {
+  if (EditsOwnText()) {
     CTextObj::MoveCaretToTextEnd(view);
   } else if (CTextFrame* frame = CaretFrame()) {
     frame->MoveCaretToTextEnd(view);
@@ -265,6 +267,25 @@ void CTableCell::DrawTextSel(CEditView* view, bool all) {
 
 CPoint CTableCell::InCell(int x, int y) const { return CPoint(x - m_rect.left, y - m_rect.top); }
 
+bool CTableCell::EditsOwnText() const {
+  return Children().empty() || (m_editsTextBesideChildren && SubSelection().empty());
+}
+
+bool CTableCell::HasOwnText() const {
+  const std::string text = GetPlainText();
+  return !text.empty() && text != "\n" && text != "\r\n";
+}
+
+bool CTableCell::PressMeetsChild(CEditView* view, int x, int y) {
+  const CPoint at = InCell(x, y);
+  for (CBasicObj* child : SubSelection()) {
+    if (child->HitTest(view, at.x, at.y, true) != 0) return true;  // a grip of a selected object
+    if (child->IsActive() && child->HitTest(view, at.x, at.y, false) != 0) return true;
+  }
+  // An object is met where it is drawn: a line along its length, not over its whole box.
+  return GetRowAtPoint(view, at) != nullptr;
+}
+
 CBasicObj* CTableCell::GetRowAtPoint(CEditView* view, CPoint point) {
   if (Children().empty()) return CTextObj::GetRowAtPoint(view, point);
   const CRect probe(point.x, point.y, point.x + 1, point.y + 1);
@@ -283,7 +304,7 @@ void CTableCell::RemoveSelectedChildren(CEditView* view) {
 }
 
 bool CTableCell::EmbeddedKey(CEditView* view, int key, int repeat, int flags) {
-  if (Children().empty()) return false;
+  if (EditsOwnText()) return false;
   CBasicObj* selected = GetFirstSelChild();
   if (selected == nullptr) return true;  // the key has nothing to act on
   if (selected->IsActive()) {
@@ -316,7 +337,7 @@ bool CTableCell::EmbeddedKey(CEditView* view, int key, int repeat, int flags) {
 }
 
 bool CTableCell::EmbeddedText(CEditView* view, const std::string& text, int repeat, int flags) {
-  if (Children().empty()) return false;
+  if (EditsOwnText()) return false;
   CBasicObj* selected = GetFirstSelChild();
   if (SubSelection().size() == 1 && selected->IsActive() && dynamic_cast<CTextFrame*>(selected) != nullptr) {
     selected->InsertText(view, text, repeat, flags);
@@ -340,7 +361,20 @@ void CTableCell::OnLButtonDown(CEditView* view, unsigned flags, int x, int y) {
   if (GetLock() != 0) return;
   const bool choice = m_cellKind == kKindCheckBox || m_cellKind == kKindRadio;
   if (!choice || ProtectionType(view) == kProtectReadOnly) {
-    if (Children().empty()) {
+    if (!Children().empty()) {
+      // A press on an embedded object goes to the object tool. One beside them lets the objects go; it puts the
+      // caret into the cell's own text when the cell has one (else typing makes a label, as over objects).
+      const bool meets = PressMeetsChild(view, x, y);
+      m_editsTextBesideChildren = IsActive() && !meets && HasOwnText();
+      if (!meets) {
+        if (!SubSelection().empty()) {
+          SelectChild(view, nullptr, false);
+          RepaintCell(view);
+        }
+        if (!m_editsTextBesideChildren) return;
+      }
+    }
+    if (EditsOwnText()) {
       CTextObj::OnLButtonDown(view, flags, x, y);
     } else if (m_childTracker != nullptr) {
       const CPoint at = InCell(x, y);
@@ -369,7 +403,7 @@ void CTableCell::OnLButtonDown(CEditView* view, unsigned flags, int x, int y) {
 }
 
 void CTableCell::OnLButtonUp(CEditView* view, unsigned flags, int x, int y) {
-  if (Children().empty()) {
+  if (EditsOwnText()) {
     CTextObj::OnLButtonUp(view, flags, x, y);
   } else if (m_childTracker != nullptr) {
     const CPoint at = InCell(x, y);
@@ -379,7 +413,7 @@ void CTableCell::OnLButtonUp(CEditView* view, unsigned flags, int x, int y) {
 }
 
 void CTableCell::OnMouseMove(CEditView* view, unsigned flags, int x, int y) {
-  if (Children().empty()) {
+  if (EditsOwnText()) {
     CTextObj::OnMouseMove(view, flags, x, y);
   } else if (m_childTracker != nullptr) {
     const CPoint at = InCell(x, y);
@@ -390,7 +424,8 @@ void CTableCell::OnMouseMove(CEditView* view, unsigned flags, int x, int y) {
 void CTableCell::OnLButtonDblClk(CEditView* view, unsigned flags, int x, int y) {
   FireCellEvent(view, ocx::kEventDblClickCell, this);
   if (GetLock() != 0) return;
-  if (!Children().empty()) {
+  if (!Children().empty() && !(m_editsTextBesideChildren && IsActive() && !PressMeetsChild(view, x, y))) {
+    m_editsTextBesideChildren = false;
     if (!IsActive()) SetActive(view, true);
     if (m_childTracker != nullptr) {
       const CPoint at = InCell(x, y);
@@ -434,7 +469,7 @@ void CTableCell::CopyText(CEditView* view) {
   CBasicObj* selected = GetFirstSelChild();
   if (selected != nullptr && selected->IsActive()) {
     selected->CopyText(view);
-  } else if (!CopySelectedChildren() && Children().empty()) {
+  } else if (!CopySelectedChildren() && EditsOwnText()) {
     CTextObj::CopyText(view);
   }
 }
@@ -446,7 +481,7 @@ void CTableCell::CutText(CEditView* view) {
     selected->CutText(view);
   } else if (CopySelectedChildren()) {
     RemoveSelectedChildren(view);
-  } else if (Children().empty()) {
+  } else if (EditsOwnText()) {
     CTextObj::CutText(view);
   }
 }
@@ -475,7 +510,7 @@ void CTableCell::PasteText(CEditView* view, int mode) {
     MarkModified(view);
     return;
   }
-  if (Children().empty()) CTextObj::PasteText(view, mode);
+  if (EditsOwnText()) CTextObj::PasteText(view, mode);
 }
 
 // ---- formats of the selected embedded objects ----

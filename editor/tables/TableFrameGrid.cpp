@@ -590,8 +590,10 @@ void CTableFrame::OnRectChanged(CEditView* view, int oldLeft, int oldTop, int ol
     m_rect = old;
     return;
   }
+  // Undo gives a size back exactly: the limits below hold a person's drag, not a return to what was.
+  const bool restoring = view != nullptr && view->UndoManager().IsApplying();
   int dW = wanted.Width() - old.Width();
-  if (dW < 0) {
+  if (dW < 0 && !restoring) {
     int narrowest = lastColumn.front()->GetRect().Width();
     int needed = 0;
     for (const CTableCell* cell : lastColumn) {
@@ -611,7 +613,7 @@ void CTableFrame::OnRectChanged(CEditView* view, int oldLeft, int oldTop, int ol
     return;
   }
   int dH = wanted.Height() - old.Height();
-  if (dH < 0) {
+  if (dH < 0 && !restoring) {
     int lowest = lastRow.front()->GetRect().Height();
     for (const CTableCell* cell : lastRow) lowest = std::min(lowest, cell->GetRect().Height());
     dH = std::min(std::max(dH, 12 - std::max(lowest, 12)), 0);

@@ -16,9 +16,10 @@ namespace pellon {
 
 namespace {
 
-// Makes sure a cell is being worked in: the cell (0, 0) when the table is inactive or has no current cell.
+// Makes sure a cell is being worked in: the cell (0, 0) when the table is inactive or none of its cells is being
+// edited (a search that ran through the last cell leaves it current but not edited, so the next one starts over).
 void StartAtFirstCellIfIdle(CTableFrame& table, CEditView* view) {
-  if (table.IsActive() && table.GetCurCell() != nullptr) return;
+  if (table.IsActive() && table.GetCurCell() != nullptr && table.GetCurCell()->IsActive()) return;
   CTableCell* first = table.GetCell(0, 0);
   if (first != nullptr) table.SetCurCell(view, first);
 }
@@ -46,6 +47,9 @@ bool FindInTable(CTableFrame& table, CEditView* view, const std::string& text, b
       if (cell != nullptr && SearchFromStart(table, view, cell, text, matchCase)) return true;
     }
   }
+  // The rest of the table holds no hit: the last cell visited stays current, no longer edited, so that the next
+  // search starts over at the first cell.
+  if (CTableCell* last = table.GetCurCell(); last != nullptr && last->IsActive()) last->SetActive(view, false);
   return false;
 }
 

@@ -86,7 +86,9 @@ int CTableFrame::DeleteColAt(CEditView* view, int column, std::vector<CTableCell
   band->RemoveAllCells(false);
   for (CTableCell* cell : cells) {
     if (cell->GetRect().Width() > w) {
+      // A cell over further columns keeps them: narrower, it lays its text out again (its lines follow below).
       cell->SetRectRaw(cell->GetLeft() + w, cell->GetTop(), cell->GetRight(), cell->GetBottom());
+      if (view != nullptr) cell->Relayout(view, 0, false);
       AddCellToColumn(cell);
     } else {
       for (CTableRC* row : m_rows) row->RemoveCell(cell);
@@ -120,6 +122,7 @@ int CTableFrame::DeleteRowAt(CEditView* view, int row, std::vector<CTableCell*>&
   for (CTableCell* cell : cells) {
     if (cell->GetRect().Height() > h) {
       cell->SetRectRaw(cell->GetLeft(), cell->GetTop() + h, cell->GetRight(), cell->GetBottom());
+      if (view != nullptr) cell->Relayout(view, 0, false);
       AddCellToRow(cell);
     } else {
       for (CTableRC* column : m_cols) column->RemoveCell(cell);

@@ -2,13 +2,17 @@
 // within each band; equal keys keep their order.
 
 #include <algorithm>
+#include <optional>
 
 #include "editor/model/NumberText.h"
+#include "editor/model/UndoManager.h"
+#include "editor/tables/FormulaRecompute.h"
 #include "editor/tables/FormulaStrings.h"
 #include "editor/tables/TableCell.h"
 #include "editor/tables/TableFrame.h"
 #include "editor/tables/TableRC.h"
 #include "editor/model/EditView.h"
+#include "editor/tables/UndoTable.h"
 
 namespace pellon {
 
@@ -60,7 +64,19 @@ bool CTableFrame::SortBands(CEditView* view, bool rows, int first, int last, int
     position += extent;
   }
   RebuildGrid();
+  // The formulas kept read other cells now: they are computed again over the sorted bands, and the values they
+  // showed before are one undo step with the sort.
+  std::optional<CUndoStepScope> step;
+  if (view != nullptr) step.emplace(view->UndoManager());
   RecordMovedCells(view, cells, rectsBefore);
+  std::vector<CTableCell*> formulas;
+  for (CTableCell* cell : cells) {
+    if (!cell->GetFormula().empty()) formulas.push_back(cell);
+  }
+  if (!formulas.empty()) {
+    if (view != nullptr) AddCellsUndo(view->UndoManager(), 2, formulas, 0);
+    FormulaRecompute::RecomputeTable(view, this);
+  }
   MarkModified(view);
   Repaint(view);
   return true;

@@ -86,18 +86,18 @@ void CTableFrame::AddCornerDiagonal(CEditView* view) {
 }
 
 void CTableFrame::SetOutLookStyle(CEditView* view, int style) {
-  if (style < 0 || style > 35) {
-    m_styleIndex = style;
-    return;
-  }
   // One undo step: the style number, the cells' appearance and, for the styles that draw one, the corner
-  // diagonal. The record reads the number the table had.
+  // diagonal. The record reads the number the table had. A number outside the styles only stores the number.
   std::optional<CUndoStepScope> step;
   if (view != nullptr) {
     step.emplace(view->UndoManager());
     AddTableCellsUndo(view->UndoManager(), 2, this);
   }
   m_styleIndex = style;
+  if (style < 0 || style > 35) {
+    MarkModified(view);
+    return;
+  }
   ClearAllCellLines(view);
   m_leftVisible = m_topVisible = m_rightVisible = m_bottomVisible = 0;
   FillAllCells(view, W);

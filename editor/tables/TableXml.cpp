@@ -172,7 +172,8 @@ void CTableRC::ReadTableRowXml(CEditView* view, CXmlDoc* xml, CTableFrame* table
   auto applyHeight = [&height](const std::string& text) {
     if (text.empty()) return;
     const int value = StringToInt(text);
-    height = value > 11 ? value : 12;
+    // Held within reach of the sums of the rows below (a damaged height would carry the next tops past the range).
+    height = value > 11 ? std::min(value, CBasicObj::kMaxXmlCoordinate) : 12;
   };
   applyHeight(xml->GetAttrib("RowHeight"));
   const int top = m_rect.top;
@@ -193,8 +194,15 @@ void CTableRC::ReadTableRowXml(CEditView* view, CXmlDoc* xml, CTableFrame* table
           cell->ReadCellXml(view, xml);
           xml->LeaveElement();
         }
-        const CRect r = cell->GetRect();
-        if (r.left == 0) cell->SetRectRaw(nextLeft, r.top, nextLeft + r.Width(), r.bottom);
+        CRect r = cell->GetRect();
+        // Damage: a cell lies inside its table (a negative place counts as none given), and a size below the smallest
+        // cell's gives it the default width or the row's height.
+        if (r.left < 0) r.OffsetRect(-r.left, 0);
+        if (r.top < 0) r.OffsetRect(0, top - r.top);
+        if (r.Width() < CTableFrame::kMinCellWidth) r.right = r.left + table->m_defaultCellWidth;
+        if (r.Height() < CTableFrame::kMinCellHeight) r.bottom = r.top + height;
+        if (r.left == 0) r = CRect(nextLeft, r.top, nextLeft + r.Width(), r.bottom);
+        if (r != cell->GetRect()) cell->SetRectRaw(r.left, r.top, r.right, r.bottom);
         nextLeft = cell->GetRight();
         AddCell(cell);
       }
@@ -202,7 +210,10 @@ void CTableRC::ReadTableRowXml(CEditView* view, CXmlDoc* xml, CTableFrame* table
     }
   }
   if (m_cells.empty()) {
-    AddCell(new CTableCell(view, 0, top, table->GetRect().Width(), top + table->m_defaultCellHeight, table));
+    // One cell over the table's width; a table read without a size of its own gives it the default width.
+    const int width = table->GetRect().Width();
+    AddCell(new CTableCell(view, 0, top, width >= CTableFrame::kMinCellWidth ? width : table->m_defaultCellWidth,
+                           top + table->m_defaultCellHeight, table));
   }
 }
 
@@ -242,8 +253,14 @@ void CTableFrame::ReadTableXml(CEditView* view, CXmlDoc* xml) {
       const std::string t = text(field);
       if (!t.empty()) value = StringToInt(t);
     };
-    set("DefaultCellWidth", m_defaultCellWidth);
-    set("DefaultCellHeight", m_defaultCellHeight);
+    // Default sizes outside those a cell can have are damage: the defaults stay.
+    auto setSize = [&](const char* field, std::int32_t& value, int smallest) {
+      const std::string t = text(field);
+      const int size = t.empty() ? 0 : StringToInt(t);
+      if (size >= smallest && size <= kMaxXmlCoordinate) value = size;
+    };
+    setSize("DefaultCellWidth", m_defaultCellWidth, kMinCellWidth);
+    setSize("DefaultCellHeight", m_defaultCellHeight, kMinCellHeight);
     set("DefaultCellAlignment", m_defaultCellAlignment);
     set("VisibleAllCellLine", m_visibleAllCellLine);
     set("VerMergeReportTable", m_verMergeReport);

@@ -347,7 +347,11 @@ bool CUndoCellsRect::Apply(CUndoManager* manager) {
     }
   }
   const RectArray& rects = useA ? m_rectsA : m_rectsB;
-  for (size_t i = 0; i < m_moved.size() && i < rects.size(); ++i) PlaceCell(m_view, m_moved[i], rects[i], !m_layout);
+  // A deletion's cells take their sizes back with their text laid out for them (a merged cell over the deleted
+  // column had its text laid out on the narrower width).
+  for (size_t i = 0; i < m_moved.size() && i < rects.size(); ++i) {
+    PlaceCell(m_view, m_moved[i], rects[i], !m_layout, m_layout);
+  }
   table->RebuildGrid();
   RepaintTable();
   RectArray rectsA = m_rectsA;

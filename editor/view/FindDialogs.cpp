@@ -23,6 +23,7 @@
 #include "editor/text/TextTool.h"
 #include "editor/ui/PageControls.h"
 #include "editor/view/TableView.h"
+#include "platform/text/ByteString.h"
 #include "platform/win/MessageBox.h"
 
 namespace pellon {
@@ -41,6 +42,7 @@ CFindDlg::CFindDlg(CTableView* view, CBasicObj* startObject, int templateId)
     : m_view(view), m_start(startObject), m_templateId(templateId), m_current(startObject) {}
 
 void CFindDlg::NotFound() const {
+  if (m_quiet) return;
   platform::ShowMessage(QStringLiteral("找不到字符串\"%1\"!").arg(Q(m_findText)));
 }
 
@@ -133,16 +135,34 @@ std::string SelectedTextOf(CBasicObj* object) {
 
 }  // namespace
 
-void CFindDlg::OnReplace() {
-  if (m_findText.empty() || m_view == nullptr) return;
+void CFindDlg::OnReplace() { ReplaceStep(); }
+
+bool CFindDlg::ReplaceStep() {
+  if (m_findText.empty() || m_view == nullptr) return false;
   if (m_frameMode == 0) {
     if (CTextTool* tool = TextToolOf(m_view)) tool->ReplaceNext(m_view, m_findText, m_replaceText, m_matchCase != 0, false);
-    return;
+    return false;
   }
+  // The selection is the match when it is the find text, in any letter case without "区分大小写".
+  const auto isMatch = [this](const std::string& selected) {
+    if (selected.empty()) return false;
+    return m_matchCase != 0 ? selected == m_findText : platform::CompareNoCase(selected, m_findText) == 0;
+  };
   if (m_current == nullptr || !IsSearchable(m_current)) FindInFrames();
-  if (SelectedTextOf(m_current) != m_findText) FindInFrames();
-  if (m_current != nullptr && SelectedTextOf(m_current) == m_findText) ReplaceInCurrent();
+  if (!isMatch(SelectedTextOf(m_current))) FindInFrames();
+  bool replaced = false;
+  if (m_current != nullptr && isMatch(SelectedTextOf(m_current))) replaced = ReplaceInCurrent();
   FindInFrames();
+  return replaced;
+}
+
+int CFindDlg::ObjectCount() const {
+  CWorkForm* form = m_view != nullptr ? m_view->GetCurWorkForm() : nullptr;
+  int count = 0;
+  for (int p = 0; form != nullptr && p < form->GetPageCount(); ++p) {
+    if (const CTablePage* page = form->GetPage(p)) count += static_cast<int>(page->Objects().size());
+  }
+  return count;
 }
 
 void CFindDlg::OnReplaceAll() {
@@ -152,13 +172,21 @@ void CFindDlg::OnReplaceAll() {
     return;
   }
   CBasicObj* begin = m_start != nullptr ? m_start : FirstObject();
+  // A round that replaces nothing steps on to the next object; once more such rounds ran than there are objects,
+  // every object was searched without a hit (a table searched to its end stays active, so the search may never
+  // come back to an inactive start). The misses of the rounds are not reported one by one.
+  const int objects = ObjectCount();
+  int idleRounds = 0;
+  m_quiet = true;
   for (int round = 0; round < kMaxReplaceRounds; ++round) {
-    OnReplace();
-    if (m_current == nullptr || (m_current == begin && !m_current->IsActive())) {
+    idleRounds = ReplaceStep() ? 0 : idleRounds + 1;
+    if (m_current == nullptr || (m_current == begin && !m_current->IsActive()) || idleRounds > objects) {
+      m_quiet = false;
       platform::ShowMessage(QStringLiteral("替换完毕!"));
       return;
     }
   }
+  m_quiet = false;
 }
 
 int CFindDlg::DoModal(QWidget* parent) {

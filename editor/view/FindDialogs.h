@@ -57,6 +57,9 @@ class CFindDlg {
   bool FindInFrames();
   bool SearchObject(CBasicObj* object);
   bool ReplaceInCurrent();
+  // One press of "&R.替换": true when a match was replaced.
+  bool ReplaceStep();
+  int ObjectCount() const;
   CBasicObj* FirstObject() const;
   CBasicObj* NextObject(CBasicObj* object) const;
   void NotFound() const;
@@ -65,6 +68,7 @@ class CFindDlg {
   CBasicObj* m_start;
   int m_templateId;
   CBasicObj* m_current;
+  bool m_quiet = false;  // while "全部替换" runs: a round's miss shows no message
 };
 
 class CReplaceDlg : public CFindDlg {

@@ -80,14 +80,16 @@ TEST_F(FormulaFunctions, NumberFunctions) {
       {"FACTOR(-3)", 6}, {"FACTOR(0)", 1}, {"DEGREES(PI())", 180}, {"RADIANS(180)", 3.14159265359},
       {"PI()", 3.14159265359}, {"PI(5)", 3.14159265359}, {"ABS(B3)", 12}, {"ABS()", 0},
   });
-  EXPECT_TRUE(std::isinf(Run("FACTOR(200)").value.number));
+  const Outcome huge = Run("FACTOR(200)");  // too large to hold: 0, as an argument outside the domain gives
+  EXPECT_TRUE(huge.ok);
+  EXPECT_EQ(huge.value.number, 0);
   const Outcome tangent = Run("CTAN(0)");  // the cotangent of 0 has no value
   EXPECT_TRUE(tangent.ok);
   EXPECT_EQ(tangent.value.number, 0);
 }
 
 TEST_F(FormulaFunctions, ValuesWithoutANumberDoNotUpsetTheFunctions) {
-  // ASIN(2) has no value (NaN): the functions that round or index with it still answer.
+  // ASIN(2) has no value (0, as outside its domain): the functions that round or index with it still answer.
   const struct {
     const char* formula;
     const char* text;

@@ -56,6 +56,13 @@ INSTANTIATE_TEST_SUITE_P(
         FillCase{Kind::kAuto, {"1", "3", "", ""}, {"1", "3", "5", "7"}},
         FillCase{Kind::kAuto, {"1.5", "2", ""}, {"1.5", "2", "2.5"}},
         FillCase{Kind::kAuto, {"1,000", ""}, {"1,000", "1001"}},
+        // A step that reaches zero writes "0", never a negative zero.
+        FillCase{Kind::kAuto, {"-0.3", "-0.2", "", ""}, {"-0.3", "-0.2", "-0.1", "0"}},
+        FillCase{Kind::kAuto, {"0.3", "0.2", "", "", ""}, {"0.3", "0.2", "0.1", "0", "-0.1"}},
+        FillCase{Kind::kGeometric, {"-2", "4", "", ""}, {"-2", "4", "-8", "16"}},
+        // Products too large to hold are not written.
+        FillCase{Kind::kGeometric, {"1", std::string(1, '1') + std::string(200, '0'), "", ""},
+                 {"1", std::string(1, '1') + std::string(200, '0'), "", ""}},
         FillCase{Kind::kGeometric, {"2", "6", "", ""}, {"2", "6", "18", "54"}},
         FillCase{Kind::kGeometric, {"0", "6", ""}, {"0", "6", ""}},
         FillCase{Kind::kRepeat, {"ab", "x", ""}, {"ab", "ab", "ab"}},

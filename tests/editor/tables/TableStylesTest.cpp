@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "editor/model/UndoManager.h"
 #include "tests/editor/tables/TableFixture.h"
 
 namespace pellon {
@@ -56,6 +57,28 @@ TEST_F(TableStyles, DiagonalStylesAddALineEachTime) {
   EXPECT_EQ(table->GetCell(0, 0)->GetChildCount(), 1);
   table->SetOutLookStyle(&view, 18);
   EXPECT_EQ(table->GetCell(0, 0)->GetChildCount(), 2);
+}
+
+// Any number given, known or not, is one undo step: undo gives back the stored table with its number of before.
+TEST_F(TableStyles, EveryNumberGivenIsUndoneToTheStoredTableOfBefore) {
+  for (int style : {36, 99, 3}) {
+    auto grid = Grid(2, 2);
+    CTableFrame* table = grid.get();
+    ASSERT_TRUE(form->GetPage(0)->AddObject(&view, grid.release(), true));
+    view.UndoManager().ClearUndoList();
+    const std::string before = doc.SaveToBytes();
+    table->SetOutLookStyle(&view, style);
+    const std::string after = doc.SaveToBytes();
+    EXPECT_NE(after, before) << style;
+    ASSERT_TRUE(view.UndoManager().CanUndo()) << style;
+    view.UndoManager().Undo();
+    EXPECT_EQ(doc.SaveToBytes(), before) << style;
+    EXPECT_FALSE(view.UndoManager().CanUndo()) << style;
+    view.UndoManager().Redo();
+    EXPECT_EQ(doc.SaveToBytes(), after) << style;
+    view.UndoManager().ClearUndoList();
+    form->GetPage(0)->RemoveObject(&view, table, true);
+  }
 }
 
 TEST_F(TableStyles, UnknownNumbersOnlyStoreTheNumber) {

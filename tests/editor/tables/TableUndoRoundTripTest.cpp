@@ -202,6 +202,54 @@ TEST_F(TableUndoRoundTrip, DeletingAColumn) {
   RoundTrip([&] { table->DeleteCurCol(&view); });
 }
 
+// Commands that change the size of cells holding text leave that text laid out on the new sizes, as the stored
+// record shows, and undo and redo give back the stored record of before and of after: a merged cell over a deleted
+// column or row, and a cell that holds a diagonal beside its own text.
+TEST_F(TableUndoRoundTrip, CellsResizedKeepTheirTextLaidOutAndUndoGivesTheStoredRecordBack) {
+  const struct {
+    const char* what;
+    int r0, c0, r1, c1;  // merged first
+    bool diagonal;       // a diagonal into the merged cell
+    std::function<void(CTableFrame*, CEditView*)> command;
+  } cases[] = {
+      {"a column under a wide merged cell", 2, 0, 3, 3, false,
+       [](CTableFrame* t, CEditView* v) { t->SetCurCell(v, t->GetCell(0, 3)); t->DeleteCurCol(v); }},
+      {"a row under a tall merged cell", 0, 1, 3, 1, false,
+       [](CTableFrame* t, CEditView* v) { t->SetCurCell(v, t->GetCell(0, 0)); t->DeleteCurRow(v); }},
+      {"a merge of a cell holding a diagonal", 0, 0, 0, 0, true,
+       [](CTableFrame* t, CEditView* v) {
+         t->ClearCellSelection();
+         t->AddSelCell(t->GetCell(0, 0));
+         t->AddSelCell(t->GetCell(0, 1));
+         t->SetCurCell(t->GetCell(0, 0));
+         ASSERT_TRUE(t->MergeSelCells(v));
+       }},
+      {"a column widened beside a diagonal", 0, 0, 0, 0, true,
+       [](CTableFrame* t, CEditView* v) { t->SetCurCell(v, t->GetCell(0, 0)); t->IncColWidth(v); }},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    for (CTableCell* cell : table->GetAllCells()) cell->SetVerAlignment(&view, 1);  // texts in the middle
+    Select(c.r0, c.c0, c.r1, c.c1);
+    if (c.r0 != c.r1 || c.c0 != c.c1) ASSERT_TRUE(table->MergeSelCells(&view)) << c.what;
+    if (c.diagonal) table->AddCornerDiagonal(&view);
+    view.UndoManager().ClearUndoList();
+    const std::string before = doc.SaveToBytes();
+    c.command(table, &view);
+    const std::string after = doc.SaveToBytes();
+    ASSERT_NE(after, before) << c.what;
+    // Laid out anew, every cell stores what it stored: the command left no text laid out for an old size.
+    for (CTableCell* cell : table->GetAllCells()) cell->Relayout(&view, 0, false);
+    EXPECT_TRUE(doc.SaveToBytes() == after) << c.what << ": a text laid out for the old size";
+    while (view.UndoManager().CanUndo()) view.UndoManager().Undo();
+    EXPECT_TRUE(doc.SaveToBytes() == before) << c.what << ": undo";
+    while (view.UndoManager().CanRedo()) view.UndoManager().Redo();
+    EXPECT_TRUE(doc.SaveToBytes() == after) << c.what << ": redo";
+    view.SelectObj(nullptr, false);
+    form->GetPage(0)->RemoveObject(&view, table, true);
+  }
+}
+
 TEST_F(TableUndoRoundTrip, MergingCells) {
   Select(1, 1, 2, 2);
   RoundTrip([&] { ASSERT_TRUE(table->MergeSelCells(&view)); });

@@ -168,5 +168,45 @@ TEST_F(TableXml, ElementWithoutRowsGivesAnEmptyTable) {
   EXPECT_EQ(table->GetObjName(), "Tab0");
 }
 
+// Damaged sizes in a table's element: every cell read is at least as wide and as high as a cell can be, and the
+// sizes stay within reach of the sums made with them.
+TEST_F(TableXml, DamagedSizesGiveCellsOfSoundSize) {
+  const struct {
+    const char* what;
+    std::string xml;
+    std::vector<CRect> cells;
+  } cases[] = {
+      {"negative cell and row sizes",
+       "<TableFrame><BasicObj Left=\"0\" Top=\"0\" Width=\"400\" Height=\"80\"/><TableRowArray>"
+       "<TableRow RowHeight=\"-40\"><TableCellArray><TableCell><BasicObj Left=\"0\" Top=\"0\" Width=\"-200\" "
+       "Height=\"-80\"/></TableCell><TableCell/></TableCellArray></TableRow></TableRowArray></TableFrame>",
+       {CRect(0, 0, 200, 80), CRect(200, 0, 400, 12)}},
+      {"defaults below the smallest cell",
+       "<TableFrame><OtherAttrib><DefaultCellWidth>-5</DefaultCellWidth><DefaultCellHeight>0</DefaultCellHeight>"
+       "</OtherAttrib><TableRowArray><TableRow><TableCellArray><TableCell/><TableCell/></TableCellArray></TableRow>"
+       "</TableRowArray></TableFrame>",
+       {CRect(0, 0, 200, 80), CRect(200, 0, 400, 80)}},
+      {"rows without cells in a table without a size",
+       "<TableFrame><TableRowArray><TableRow/><TableRow/></TableRowArray></TableFrame>",
+       {CRect(0, 0, 200, 80), CRect(0, 80, 200, 160)}},
+      {"rows too high to add up",
+       "<TableFrame><BasicObj Width=\"200\" Height=\"80\"/><TableRowArray>"
+       "<TableRow RowHeight=\"99999999999\"><TableCellArray><TableCell/></TableCellArray></TableRow>"
+       "<TableRow RowHeight=\"99999999999\"><TableCellArray><TableCell/></TableCellArray></TableRow>"
+       "</TableRowArray></TableFrame>",
+       {CRect(0, 0, 200, CBasicObj::kMaxXmlCoordinate),
+        CRect(0, CBasicObj::kMaxXmlCoordinate, 200, 2 * CBasicObj::kMaxXmlCoordinate)}},
+  };
+  for (const auto& c : cases) {
+    auto table = Read(c.xml);
+    std::vector<CRect> cells;
+    for (const CTableCell* cell : table->GetAllCells()) cells.push_back(cell->GetRect());
+    EXPECT_EQ(cells, c.cells) << c.what;
+    // What is read is written and read back the same.
+    auto back = Read(table->GetXmlText());
+    EXPECT_EQ(back->GetXmlText(), table->GetXmlText()) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace pellon

@@ -15,6 +15,8 @@
 
 #include "editor/control/ControlFrame.h"
 #include "editor/model/PellonData.h"
+#include "editor/model/TablePage.h"
+#include "editor/model/WorkForm.h"
 #include "editor/tables/TableCell.h"
 #include "editor/tables/TableFrame.h"
 #include "editor/model/EditView.h"
@@ -204,6 +206,70 @@ TEST_F(FormulaTyping, ADivisionByZeroIsReportedWhateverErrorFollowsOrPrecedesIt)
       EXPECT_TRUE(messages.Messages().empty()) << c.formula;
     }
   }
+}
+
+// A function given an argument outside its domain, or whose value is too large to hold, takes 0 there without a
+// message, as SQRT(-1) does: the cell never shows "nan" or "inf", and it stores what it shows.
+TEST_F(FormulaTyping, AFunctionWithoutAValueTakesZero) {
+  const struct {
+    const char* formula;
+    const char* shown;
+  } cases[] = {
+      {"=ASIN(2)", "0"},        {"=ACOS(-3)", "0"},      {"=ASIN(2)+5", "5"},   {"=EXP(1000)", "0"},
+      {"=COSH(1000)*2", "0"},   {"=SINH(-1000)", "0"},   {"=FACTOR(400)", "0"}, {"=POWER(-8,0.5)", "0"},
+      {"=ASIN(1)*2", "3.141593"}, {"=POWER(2,3)", "8"},
+  };
+  CTableFrame* table = MakeTable(1, 2);
+  ASSERT_NE(table, nullptr);
+  for (const auto& c : cases) {
+    messages.Clear();
+    Enter(table, 0, 0, c.formula);
+    Click(CellMiddle(table, 0, 1));
+    EXPECT_EQ(TextOf(table->GetCell(0, 0)), c.shown) << c.formula;
+    EXPECT_EQ(table->GetCell(0, 0)->GetFormula(), c.formula);
+    EXPECT_TRUE(messages.Messages().empty()) << c.formula;
+    // What the cell shows is what the record keeps.
+    CPellonData reopened;
+    ASSERT_TRUE(reopened.LoadFromBytes(Stored()));
+    const CTableFrame* kept = nullptr;
+    for (CBasicObj* object : reopened.GetWorkForm(0)->GetPage(0)->Objects()) {
+      if (auto* found = dynamic_cast<CTableFrame*>(object)) kept = found;
+    }
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(TextOf(kept->GetCell(0, 0)), c.shown) << c.formula;
+  }
+}
+
+// Rows sorted by the data-processing menu keep their formulas, and each shows what its formula gives over the
+// sorted rows, in the window and in the record; undo gives back the record of before, redo that of after.
+TEST_F(FormulaTyping, FormulasShowTheirValuesOverTheRowsSorted) {
+  CTableFrame* table = MakeTable(3, 3);
+  ASSERT_NE(table, nullptr);
+  const char* values[3][2] = {{"3", "4"}, {"5", "9"}, {"1", "2"}};
+  for (int r = 0; r < 3; ++r) {
+    for (int c = 0; c < 2; ++c) Enter(table, r, c, values[r][c]);
+  }
+  Enter(table, 0, 2, "=A1*B1");
+  Enter(table, 1, 2, "=A1+A2");
+  ASSERT_EQ(TextOf(table->GetCell(0, 2)), "12");
+  ASSERT_EQ(TextOf(table->GetCell(1, 2)), "8");
+  Click(CellMiddle(table, 2, 1));
+  const std::string before = Stored();
+  Drag(table, 0, 0, 2, 0);
+  frame->OnUiMessage(COFrame::kMsgDataProcess, 11, 0);  // ascending by the first column
+  ASSERT_EQ(TextOf(table->GetCell(0, 0)), "1");
+  ASSERT_EQ(TextOf(table->GetCell(1, 0)), "3");
+  // A1*B1 is in the second row now and reads the first: 1 x 2; A1+A2 reads 1 + 3.
+  EXPECT_EQ(table->GetCell(1, 2)->GetFormula(), "=A1*B1");
+  EXPECT_EQ(TextOf(table->GetCell(1, 2)), "2");
+  EXPECT_EQ(table->GetCell(2, 2)->GetFormula(), "=A1+A2");
+  EXPECT_EQ(TextOf(table->GetCell(2, 2)), "4");
+  Click(CellMiddle(table, 2, 1));
+  const std::string after = Stored();
+  view().OnEditUndo();
+  EXPECT_TRUE(Stored() == before) << Difference(Stored(), before);
+  view().OnEditRedo();
+  EXPECT_TRUE(Stored() == after) << Difference(Stored(), after);
 }
 
 // Two formulas typed that read each other: the warning once, with the limit, and no endless computing.

@@ -102,6 +102,33 @@ TEST_F(TableControl, TablesAreMadeSizedAndFilledByName) {
   EXPECT_EQ(table->m_styleIndex, 3);
 }
 
+// A number the host gives is written as the cell's number text: a zero has no sign, whatever the host's double
+// held (-0, or a value that rounds to zero at six decimals); and the record keeps what the cell shows.
+TEST_F(TableControl, NumbersTheHostGivesAreWrittenWithoutASignedZero) {
+  const std::string name = Call(kCreateTableFrame, {Variant(short(1)), Variant(short(1)), Variant(short(80)),
+                                                    Variant(short(200)), Variant(100), Variant(200)})
+                               .Str();
+  CTableFrame* table = Table(name);
+  ASSERT_NE(table, nullptr);
+  table->GetCell(0, 0)->SetObjName("v");
+  const struct {
+    double value;
+    const char* text;
+  } cases[] = {{-0.0, "0"}, {-0.0000001, "0"}, {0.0000001, "0"}, {-0.5, "-0.5"}, {70.50, "70.5"}, {-3, "-3"}};
+  for (const auto& c : cases) {
+    Call(kSetCellDouble, {Variant("v"), Variant(c.value)});
+    EXPECT_EQ(table->GetCell(0, 0)->GetText(), c.text) << c.value;
+    CPellonData reopened;
+    ASSERT_TRUE(reopened.LoadFromBytes(control->Document()->SaveToBytes()));
+    const CTableFrame* kept = nullptr;
+    for (CBasicObj* object : reopened.GetWorkForm(0)->GetPage(0)->Objects()) {
+      if (auto* found = dynamic_cast<CTableFrame*>(object)) kept = found;
+    }
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->GetCell(0, 0)->GetText(), c.text) << c.value;
+  }
+}
+
 TEST_F(TableControl, CurrentCellMethodsAndValueMaps) {
   const std::string name = Call(kCreateTableFrame, {Variant(short(1)), Variant(short(2)), Variant(short(80)),
                                                     Variant(short(200)), Variant(0), Variant(0)})

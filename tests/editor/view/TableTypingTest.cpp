@@ -504,5 +504,126 @@ TEST_F(TableTyping, ANewTableGoesWhereThePersonLastClickedAndIsEditedAtOnce) {
   EXPECT_EQ(TextOf(table->GetCell(0, 0)), "37");
 }
 
+// A cell that holds a diagonal: a click on the line selects the line; a click in the rest of the cell edits the
+// cell's own text (the caret there, typing into the text), and the line stays as it was.
+TEST_F(TableTyping, AClickBesideACellsDiagonalEditsTheCellAndOneOnTheLineSelectsIt) {
+  CTableFrame* table = MakeTable(2, 3);
+  ASSERT_NE(table, nullptr);
+  Click(CellMiddle(table, 1, 1));
+  Type("ab");
+  frame->OnUiMessage(COFrame::kMsgBorderPicked, 0, 9);  // the diagonal from top left to bottom right
+  CTableCell* cell = table->GetCell(1, 1);
+  ASSERT_EQ(cell->Children().size(), 1u);
+  CBasicObj* diagonal = cell->Children().front();
+  const CRect r = cell->GetRect();
+  const CRect lineBefore = diagonal->GetRect();
+  // Away from the line: the upper right part of the cell.
+  const QPoint beside = Window(table, CPoint(r.left + r.Width() * 7 / 8, r.top + r.Height() / 5));
+  Click(CellMiddle(table, 0, 0));
+  Click(beside);
+  EXPECT_EQ(table->GetCurCell(), cell);
+  EXPECT_TRUE(cell->IsActive());
+  EXPECT_TRUE(cell->SubSelection().empty()) << "the diagonal is not selected by a click beside it";
+  Key(Qt::Key_End);
+  Type("c");
+  EXPECT_EQ(TextOf(cell), "abc");
+  ASSERT_EQ(cell->Children().size(), 1u) << "the typing went into the cell's text";
+  EXPECT_EQ(cell->Children().front()->GetRect(), lineBefore);
+  // On the line: the diagonal is selected.
+  Click(CellMiddle(table, 0, 0));
+  Click(CellMiddle(table, 1, 1));
+  ASSERT_EQ(cell->SubSelection().size(), 1u);
+  EXPECT_EQ(cell->SubSelection().front(), diagonal);
+  // And back beside it: the line is let go and the caret is in the text again.
+  Click(beside);
+  EXPECT_TRUE(cell->SubSelection().empty());
+  Type("d");
+  EXPECT_EQ(TextOf(cell), "abcd");
+  EXPECT_EQ(cell->Children().size(), 1u);
+  // A cell without text of its own: a click beside its diagonal does not select it either.
+  Click(CellMiddle(table, 0, 2));
+  frame->OnUiMessage(COFrame::kMsgBorderPicked, 0, 9);
+  CTableCell* empty = table->GetCell(0, 2);
+  ASSERT_EQ(empty->Children().size(), 1u);
+  const CRect e = empty->GetRect();
+  Click(CellMiddle(table, 0, 0));
+  Click(Window(table, CPoint(e.left + e.Width() * 7 / 8, e.top + e.Height() / 5)));
+  EXPECT_TRUE(empty->IsActive());
+  EXPECT_TRUE(empty->SubSelection().empty());
+  // The record keeps the text and the one line.
+  Click(CellMiddle(table, 0, 0));
+  CPellonData reopened;
+  ASSERT_TRUE(reopened.LoadFromBytes(frame->Document().SaveToBytes()));
+  const CTableFrame* kept = nullptr;
+  for (CBasicObj* object : reopened.GetWorkForm(0)->GetPage(0)->Objects()) {
+    if (auto* found = dynamic_cast<CTableFrame*>(object)) kept = found;
+  }
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(TextOf(kept->GetCell(1, 1)), "abcd");
+  ASSERT_EQ(kept->GetCell(1, 1)->Children().size(), 1u);
+  EXPECT_EQ(kept->GetCell(1, 1)->Children().front()->GetRect(), lineBefore);
+}
+
+// The table's right-middle handle dragged wider and undone: the table and its last column are as they were,
+// also when the last column's text, laid out on the wider line, is wider than the column was.
+TEST_F(TableTyping, UndoOfAHandleResizeGivesTheTableBackExactly) {
+  CTableFrame* table = MakeTable(2, 3);
+  ASSERT_NE(table, nullptr);
+  Click(CellMiddle(table, 0, 2));
+  Type("abcdefghijklmnopqrs");
+  frame->OnUiMessage(COFrame::kMsgCommandNumber, CTableView::kCmdToolSelect, 0);
+  const CRect outer = table->GetRect();
+  Click(Window(table, CPoint(outer.Width() / 4, -5)));  // the band around the table selects it
+  ASSERT_EQ(view().GetFirstSelObj(), table);
+  const std::string before = frame->Document().SaveToBytes();
+  const CRect cellBefore = table->GetCell(1, 2)->GetRect();
+  const QPoint from = Window(table, CPoint(outer.Width(), outer.Height() / 2));
+  const QPoint to = Window(table, CPoint(outer.Width() + 150, outer.Height() / 2));
+  Press(from);
+  DragTo(to);
+  Release(to);
+  ASSERT_GT(table->GetRect().Width(), outer.Width() + 100) << "the handle widened the table";
+  EXPECT_EQ(table->GetCell(1, 2)->GetRect().right, table->GetRect().Width()) << "its last column took the width";
+  const std::string after = frame->Document().SaveToBytes();
+  Call(68);  // OnEditUndo
+  EXPECT_EQ(table->GetRect(), outer);
+  EXPECT_EQ(table->GetCell(1, 2)->GetRect(), cellBefore);
+  EXPECT_TRUE(frame->Document().SaveToBytes() == before) << "undo gives back the stored table";
+  Call(69);  // OnEditRedo
+  EXPECT_TRUE(frame->Document().SaveToBytes() == after) << "redo gives the widened table";
+}
+
+// The lines of a cell (a diagonal pair from its corner to the middles of two edges) follow its column line dragged
+// narrower and wider, and undo of each drag gives back the stored record as it was, lines included.
+TEST_F(TableTyping, UndoOfAColumnDragGivesTheCellsLinesBackExactly) {
+  CTableFrame* table = MakeTable(2, 3);
+  ASSERT_NE(table, nullptr);
+  Click(CellMiddle(table, 0, 0));
+  frame->OnUiMessage(COFrame::kMsgBorderPicked, 0, 14);  // from the bottom-left corner to the middles
+  CTableCell* cell = table->GetCell(0, 0);
+  ASSERT_EQ(cell->Children().size(), 2u);
+  for (int dx : {-57, 31, 83}) {
+    Click(CellMiddle(table, 1, 1));
+    const std::string before = frame->Document().SaveToBytes();
+    const int width = table->GetColWidth(0);
+    const QPoint line = Window(table, CPoint(cell->GetRight(), 40));
+    const QPoint moved = line + QPoint(dx, 0);
+    Press(line);
+    DragTo(moved);
+    Release(moved);
+    ASSERT_NE(table->GetColWidth(0), width) << dx;
+    // The lines still end at the corner and at the middles of the edges.
+    const CRect second = cell->Children()[1]->GetRect();
+    EXPECT_EQ(second.right, cell->GetRect().Width() / 2) << dx;
+    const std::string after = frame->Document().SaveToBytes();
+    Call(68);  // OnEditUndo
+    EXPECT_EQ(table->GetColWidth(0), width) << dx;
+    EXPECT_TRUE(frame->Document().SaveToBytes() == before) << dx << ": undo gives back the stored record";
+    Call(69);  // OnEditRedo
+    EXPECT_TRUE(frame->Document().SaveToBytes() == after) << dx << ": redo gives the stored record after the drag";
+    Call(68);
+  }
+}
+
 }  // namespace
 }  // namespace pellon

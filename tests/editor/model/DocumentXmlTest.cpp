@@ -393,7 +393,8 @@ TEST_F(XmlReadBack, TextTypedAfterAPageBreakKeepsTheBreak) {
   EXPECT_EQ(read.GetPageCount(), 2);
 }
 
-// A text that starts with a paragraph mark (the paragraph before it deleted) keeps it.
+// A text that starts with a paragraph mark keeps it: deleting the first line's characters leaves that line empty
+// (its own mark and the break after it).
 TEST_F(XmlReadBack, AParagraphMarkAtTheStartOfTheTextStays) {
   Type("ab");
   tool->OnKeyDown(&view, 13, 1, 0);
@@ -402,7 +403,7 @@ TEST_F(XmlReadBack, AParagraphMarkAtTheStartOfTheTextStays) {
   tool->SetCaret(tool->OffsetToPos(&view, 4));
   tool->OnKeyDown(&view, 46, 1, 0);
   const std::string cells = BodyCells(*form);
-  ASSERT_EQ(cells, std::string("\r", 2) + test::Cells("cd"));
+  ASSERT_EQ(cells, std::string("\r\0\r\0", 4) + test::Cells("cd"));
   const auto copy = ReadBack();
   EXPECT_EQ(BodyCells(*copy->doc.GetWorkForm(0)), cells);
   std::string again;

@@ -16,7 +16,13 @@
 #include <QShortcut>
 #include <QPainter>
 #include <QScrollBar>
+#include <QDir>
+#include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "editor/control/ControlCursors.h"
 #include "editor/control/PellonOCX.h"
@@ -63,6 +69,44 @@ std::string TrimmedName(const std::string& text) {
   if (first == std::string::npos) return {};
   const auto last = text.find_last_not_of(" \t\r\n");
   return text.substr(first, last - first + 1);
+}
+
+// The texts a file that cannot be opened or saved is reported with; %1 stands for the file.
+const char16_t kUnexpectedFormat[] = u"非预期的文件格式。";
+const char16_t kFileNotFound[] = u"无法找到该文件。\n请验证给出的路径和文件名是否正确。";
+const char16_t kCannotRead[] = u"无法对 %1 进行读操作，它已经被其他人打开。";
+const char16_t kCannotWrite[] = u"无法对 %1 进行写操作，因为它是只读文件或已经被其他人打开。";
+const char16_t kDiskFull[] = u"目的磁盘驱动器已满。";
+
+void ReportFileProblem(const QString& text) {
+  platform::ShowMessage(text, ModuleMessageTitle(), platform::MB_OK | platform::MB_ICONEXCLAMATION);
+}
+
+// A file that is there but may not be written: marked read-only (no write permission for anyone, which root
+// too must respect), or not writable by this process.
+bool IsReadOnlyFile(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  return (info.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0;
+}
+
+// Why a save to `path` cannot start, before anything is written; empty when it may.
+QString SaveRefusal(const std::string& path) {
+  const QFileInfo file(QString::fromStdString(path));
+  if (!file.absoluteDir().exists()) return QString::fromUtf16(kFileNotFound);
+  if (IsReadOnlyFile(path)) return QString::fromUtf16(kCannotWrite).arg(file.filePath());
+  return {};
+}
+
+// The message of a save that failed while it wrote, from the reason the file system gave.
+QString SaveFailure(const std::string& path, const std::string& error) {
+  const auto says = [&error](int number) { return error.find(std::strerror(number)) != std::string::npos; };
+  if (says(ENOSPC) || says(EDQUOT)) return QString::fromUtf16(kDiskFull);
+  if (says(EACCES) || says(EPERM) || says(EROFS) || says(ETXTBSY)) {
+    return QString::fromUtf16(kCannotWrite).arg(QString::fromStdString(path));
+  }
+  if (says(ENOENT) || says(ENOTDIR)) return QString::fromUtf16(kFileNotFound);
+  return QStringLiteral("保存文档失败。");
 }
 
 }  // namespace
@@ -260,6 +304,20 @@ bool COFrame::OpenDocumentBytes(std::string bytes) {
   return true;
 }
 
+bool COFrame::OpenChosenFile(const std::string& path) {
+  if (OpenDocumentFile(path, {})) return true;
+  const QFileInfo file(QString::fromStdString(path));
+  if (!file.isFile()) {
+    ReportFileProblem(QString::fromUtf16(kFileNotFound));
+  } else if (!file.isReadable()) {
+    ReportFileProblem(QString::fromUtf16(kCannotRead).arg(file.filePath()));
+  } else {
+    // Read but not understood: damaged, cut short, or no document of this editor. Nothing shown is lost.
+    ReportFileProblem(QString::fromUtf16(kUnexpectedFormat));
+  }
+  return false;
+}
+
 std::unique_ptr<CPellonData> COFrame::ReadDocument(const std::function<bool(CPellonData&)>& load) {
   auto incoming = std::make_unique<CPellonData>();
   bool read = false;
@@ -346,12 +404,15 @@ bool COFrame::SaveFile(const std::string& given) {
     path = ChooseFile({true, QStringLiteral("墨岚文件(*.plq)"), QStringLiteral("plq"), QString::fromStdString(given)});
   }
   if (path.empty()) return false;
+  if (const QString refusal = SaveRefusal(path); !refusal.isEmpty()) {
+    ReportFileProblem(refusal);
+    return false;
+  }
   // What is stored is the finished layout: pages that typing left waiting are laid out first.
   m_view->EnsureBodyLaidOut();
   std::string error;
   if (!m_document->SaveFile(path, &error)) {
-    platform::ShowMessage(QStringLiteral("保存文档失败。"), ModuleMessageTitle(),
-                          platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    ReportFileProblem(SaveFailure(path, error));
     return false;
   }
   m_imported = false;

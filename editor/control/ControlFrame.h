@@ -50,13 +50,18 @@ class COFrame : public QAbstractScrollArea {
   // one only when it could be read (as OpenDocumentBytes): a refused or unreadable file leaves the shown
   // document as it was and answers false.
   bool OpenDocumentFile(const std::string& path, const std::string& password);
+  // The same for a person who chose the file (the open command, a button that opens a document): a file that
+  // is not opened says why in a message, and the shown document stays.
+  bool OpenChosenFile(const std::string& path);
   // For a reader that builds the document as it reads (RTF): starts a new document and runs it; when it fails,
   // the document shown before comes back with its contents, path, modified and imported state (not its undo
   // history).
   bool ReadIntoNewFile(const std::function<bool()>& read);
   // Writes the native file (through a temporary file); on success the path becomes the document's. A document
   // imported from a foreign file (text, RTF, XML) has no file of its own yet: until it is saved under another
-  // name, and whenever the path is empty, the save dialog asks where.
+  // name, and whenever the path is empty, the save dialog asks where. A file marked read-only is not replaced,
+  // and a save that fails says why (a missing folder, a file that may not be written, a full disk) and leaves
+  // the file as it was.
   bool SaveFile(const std::string& path);
   // Marks the document as imported from a foreign file (cleared by a new or native document and by a save).
   void SetImported(bool imported) { m_imported = imported; }

@@ -97,7 +97,7 @@ bool COFrame::OnFrameCommand(int id) {
     case CTableView::kCmdRecordOutput: OnOutputRecords(); return true;
     case kCmdOpenFile: {
       const std::string path = ChooseFile({false, {}, {}, {}});
-      if (!path.empty()) OpenDocumentFile(path, {});
+      if (!path.empty()) OpenChosenFile(path);
       return true;
     }
     case kCmdSaveFileAs: SaveFile({}); return true;

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <memory>
 
@@ -13,6 +14,7 @@
 #include "editor/control/PellonOCX.h"
 #include "editor/ui/FileChooser.h"
 #include "editor/ui/SmallDialogs.h"
+#include "platform/text/ByteString.h"
 #include "platform/text/Cp936.h"
 #include "editor/model/DrawTool.h"
 #include "editor/model/TablePage.h"
@@ -223,9 +225,28 @@ bool COFrame::RenameCurWorkForm() {
   const auto first = renamed.find_first_not_of(' ');
   renamed = first == std::string::npos ? std::string() : renamed.substr(first, renamed.find_last_not_of(' ') - first + 1);
   if (renamed.empty()) return false;
+  // Work forms are found by name (trimmed, letter case aside) and keep their records in a file named after them:
+  // a name another work form carries would make both one.
+  bool taken = false;
+  for (int i = 0; i < m_document->GetWorkFormCount(); ++i) {
+    const CWorkForm* other = m_document->GetWorkForm(i);
+    taken = taken || (other != form && other != nullptr && platform::EqualsNoCase(other->GetName(), renamed));
+  }
+  if (taken) {
+    platform::ShowMessage(QStringLiteral("工作表已存在!"), ModuleMessageTitle(),
+                          platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    return false;
+  }
+  const std::string oldDatabase = form->GetFormDatabasePath(m_document.get());
   m_document->RenameWorkForm(m_document->GetWorkFormIndex(form), renamed);
   m_document->SetModified(1);
   m_tabBar->update();
+  // The records go with the work form.
+  const std::string newDatabase = form->GetFormDatabasePath(m_document.get());
+  if (!oldDatabase.empty() && !newDatabase.empty() && oldDatabase != newDatabase &&
+      QFileInfo::exists(QString::fromStdString(oldDatabase))) {
+    QFile::rename(QString::fromStdString(oldDatabase), QString::fromStdString(newDatabase));
+  }
   return true;
 }
 

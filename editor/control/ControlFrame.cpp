@@ -8,6 +8,7 @@
 #include <QDropEvent>
 #include <QWheelEvent>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -184,6 +185,14 @@ COFrame::COFrame(CPellonOCX2Ctrl* control, QWidget* parent)
   m_tabBar->SetDocument(m_document.get());
   m_tabBar->setFixedWidth(kTabBarWidth);
   addScrollBarWidget(m_tabBar, Qt::AlignLeft);
+  m_overtypePane = new QLabel(this);
+  m_overtypePane->setObjectName(QStringLiteral("OvertypePane"));
+  m_overtypePane->setAlignment(Qt::AlignCenter);
+  m_overtypePane->setFrameShape(QFrame::Panel);
+  m_overtypePane->setFrameShadow(QFrame::Sunken);
+  m_overtypePane->setMinimumWidth(m_overtypePane->fontMetrics().horizontalAdvance(QStringLiteral("改写")) + 12);
+  addScrollBarWidget(m_overtypePane, Qt::AlignRight);
+  UpdateOvertypePane();
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   CWorkFormTabBar::Callbacks tabs;
   tabs.select = [this](int index) {
@@ -204,6 +213,11 @@ COFrame::COFrame(CPellonOCX2Ctrl* control, QWidget* parent)
   }
   LayoutRulers();
   NewFile();
+}
+
+void COFrame::UpdateOvertypePane() {
+  const QString text = CTextObj::IsOvertype() ? QStringLiteral("改写") : QStringLiteral("插入");
+  if (m_overtypePane->text() != text) m_overtypePane->setText(text);
 }
 
 void COFrame::LayoutRulers() {

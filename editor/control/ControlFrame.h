@@ -21,6 +21,8 @@
 #include "editor/ui/RulerWnd.h"
 #include "editor/view/WorkFormTabBar.h"
 
+class QLabel;
+
 namespace pellon {
 
 class CPellonOCX2Ctrl;
@@ -147,6 +149,9 @@ class COFrame : public QAbstractScrollArea {
   // The tab bar left of the horizontal scroll bar (350 pixels wide at first).
   static constexpr int kTabBarWidth = 350;
   CWorkFormTabBar* TabBar() const { return m_tabBar; }
+  // The status pane right of the horizontal scroll bar: "改写" while typing overwrites, else "插入".
+  QLabel* OvertypePane() const { return m_overtypePane; }
+  void UpdateOvertypePane();
   // The work-form menu of the tab bar (menu 187, with the switch submenu past five work forms); null while the
   // control's bShowWorkFormMenu is off.
   QMenu* ShowWorkFormMenu(QPoint global);
@@ -263,6 +268,7 @@ class COFrame : public QAbstractScrollArea {
   CRect m_paintedCaret;  // the caret's rectangle as last asked to be painted
   QWidget* m_preview = nullptr;
   CWorkFormTabBar* m_tabBar = nullptr;
+  QLabel* m_overtypePane = nullptr;
   CRulerWnd* m_hRuler = nullptr;
   CRulerWnd* m_vRuler = nullptr;
   // Names the page under the vertical thumb while it is dragged (when the host's page counter is on).

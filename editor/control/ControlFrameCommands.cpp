@@ -34,6 +34,7 @@ bool COFrame::OnCommand(int id) {
     handled = true;
   }
   if (!handled) handled = OnFrameCommand(id);
+  UpdateOvertypePane();
   UpdateScrollBars();
   viewport()->update();
   return handled;

@@ -2,6 +2,7 @@
 // mode, one or two pages, refreshing the layout, page header and footer, revision marking, overwrite, the cell
 // keys of an active table, copying a cell's formula, and the zoom and font size typed into the tool bar.
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -160,7 +161,8 @@ bool CTableView::ApplyZoomText(std::string& text) {
   if (end == number.c_str() || !std::isfinite(value) || value < 10) return false;
   const int zoom = static_cast<int>(std::min(value, 100000.0));
   SetZoomMode(1, zoom);
-  text = std::to_string(zoom) + "%";
+  // The box shows the zoom the view took (it stops at 400 %), not a number beyond it.
+  text = std::to_string(std::clamp(zoom, 10, 400)) + "%";
   return true;
 }
 

@@ -83,7 +83,8 @@ TEST_F(ViewCommands, TypedZoomsAreTakenFromTenUp) {
     std::string shown;
   };
   for (const Case& c : {Case{"75%", true, 75, "75%"}, Case{"75", true, 75, "75%"}, Case{"9", false, 0, "9"},
-                        Case{"abc", false, 0, "abc"}, Case{"150.8%", true, 150, "150%"}}) {
+                        Case{"abc", false, 0, "abc"}, Case{"150.8%", true, 150, "150%"},
+                        Case{"1000%", true, 400, "400%"}, Case{"401", true, 400, "400%"}}) {
     std::string text = c.typed;
     view().SetZoomMode(1, 100);
     EXPECT_EQ(view().ApplyZoomText(text), c.taken) << c.typed;

@@ -171,6 +171,7 @@ bool CTableView::ApplyFontSizeText(const std::string& text) {
   const double value = std::strtod(text.c_str(), &end);
   if (end == text.c_str() || !std::isfinite(value) || value <= 0 || value > 1e6) return false;
   int size = static_cast<int>(value);
+  if (size < 1) return false;  // 0 is the code of a named size, not "less than a point"
   for (int reserved : kReservedSizeCodes) {
     if (size >= 185 && size == reserved) {
       ++size;

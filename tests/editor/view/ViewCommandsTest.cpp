@@ -108,6 +108,14 @@ TEST_F(ViewCommands, TypedFontSizesSkipTheReservedCodes) {
   }
   EXPECT_FALSE(view().ApplyFontSizeText("0"));
   EXPECT_FALSE(view().ApplyFontSizeText("big"));
+  // Less than one point is no size: its whole part 0 would be the code of the largest named size.
+  QTest::keyClicks(&frame, QStringLiteral("abc"));
+  QTest::keyClick(&frame, Qt::Key_A, Qt::ControlModifier);
+  const std::string before = doc().SaveToBytes();
+  const int size = tool->GetSelFontNum(&view());
+  EXPECT_FALSE(view().ApplyFontSizeText("0.5"));
+  EXPECT_EQ(tool->GetSelFontNum(&view()), size);
+  EXPECT_EQ(doc().SaveToBytes(), before);
 }
 
 TEST_F(ViewCommands, OneAndTwoPagesAndRevisionMarking) {

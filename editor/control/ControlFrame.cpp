@@ -557,6 +557,20 @@ bool COFrame::PasteWorkForm(int mode) {
   return !InsertWorkForm(mode, form.release()).empty();
 }
 
+bool COFrame::ExportPageBitmapsAsked(const std::string& path) {
+  // The first page's file says whether the folder takes files at all; each page's file is checked as it goes.
+  const int count = GetCurWorkForm() != nullptr ? GetCurWorkForm()->GetPageCount() : 0;
+  const std::string first =
+      count <= 1 ? path : path.substr(0, path.size() >= 4 ? path.size() - 4 : 0) + "1.bmp";
+  if (const QString refusal = SaveRefusal(first); !refusal.isEmpty()) {
+    ReportFileProblem(refusal);
+    return false;
+  }
+  if (ExportPageBitmaps(path)) return true;
+  ReportFileProblem(QStringLiteral("保存文档失败。"));
+  return false;
+}
+
 bool COFrame::ExportPageBitmaps(const std::string& path) {
   CWorkForm* form = GetCurWorkForm();
   if (form == nullptr || path.empty()) return false;

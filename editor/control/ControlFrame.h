@@ -115,6 +115,9 @@ class COFrame : public QAbstractScrollArea {
   // Writes every page of the current work form as a bitmap file at 100 %: the path itself for one page, else
   // the path less its last four characters followed by the page number and ".bmp". False when a write failed.
   bool ExportPageBitmaps(const std::string& path);
+  // The same for the person's command: a folder that is not there, a file that may not be written or a failed
+  // write is said in a message.
+  bool ExportPageBitmapsAsked(const std::string& path);
 
   // The print preview in a window of its own ("预览窗口", maximised) while this frame hides; a second call only
   // brings the open preview forward. Closing it shows the frame again and returns the print options (mirror,

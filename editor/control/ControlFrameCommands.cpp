@@ -111,7 +111,7 @@ bool COFrame::OnFrameCommand(int id) {
       if (GetCurWorkForm() == nullptr) return true;
       const std::string path = ChooseFile({true, QStringLiteral("位图(*.bmp)"), QStringLiteral("bmp"),
                                            QFileInfo(QString::fromStdString(m_document->GetPathName())).completeBaseName()});
-      if (!path.empty()) ExportPageBitmaps(path);
+      if (!path.empty()) ExportPageBitmapsAsked(path);
       return true;
     }
     case kCmdFilePassword: m_document->EditOpenPassword(m_view.get()); return true;

@@ -128,5 +128,28 @@ TEST_F(FrameFiles, ASaveThatMayNotBeWrittenSaysWhyAndLeavesTheFileAsItWas) {
   EXPECT_FALSE(doc().IsModified());
 }
 
+// Page bitmaps into a folder that is not there, or over a bitmap marked read-only, say why; nothing is written.
+TEST_F(FrameFiles, PageBitmapsThatCannotBeWrittenSayWhy) {
+  messages.Clear();
+  Choose(COFrame::kCmdPageBitmaps, folder + "/nowhere/pages.bmp");
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_EQ(messages.Last().text, QStringLiteral("无法找到该文件。\n请验证给出的路径和文件名是否正确。"));
+  const std::string locked = folder + "/pages.bmp";
+  Write(locked, "old");
+  ASSERT_EQ(::chmod(locked.c_str(), 0444), 0);
+  messages.Clear();
+  // What the command does with the file the dialog confirmed for overwriting.
+  EXPECT_FALSE(frame.ExportPageBitmapsAsked(locked));
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_EQ(messages.Last().text, QStringLiteral("无法对 %1 进行写操作，因为它是只读文件或已经被其他人打开。")
+                                      .arg(QString::fromStdString(locked)));
+  EXPECT_EQ(Bytes(locked), "old");
+  ASSERT_EQ(::chmod(locked.c_str(), 0644), 0);
+  messages.Clear();
+  EXPECT_TRUE(frame.ExportPageBitmapsAsked(locked));
+  EXPECT_TRUE(messages.Messages().empty());
+  EXPECT_EQ(Bytes(locked).substr(0, 2), "BM");
+}
+
 }  // namespace
 }  // namespace pellon

@@ -300,10 +300,10 @@ bool COFrame::NewFile() {
   return made;
 }
 
-bool COFrame::OpenDocumentFile(const std::string& path, const std::string& password) {
+bool COFrame::OpenDocumentFile(const std::string& path, const std::string& password, bool* unread) {
   DeleteReplacedContents();
   std::unique_ptr<CPellonData> incoming =
-      ReadDocument([&](CPellonData& doc) { return doc.LoadFile(path, password); });
+      ReadDocument([&](CPellonData& doc) { return doc.LoadFile(path, password, unread); });
   if (!incoming) return false;
   ShowReadDocument(std::move(incoming), path);
   return true;
@@ -319,7 +319,9 @@ bool COFrame::OpenDocumentBytes(std::string bytes) {
 }
 
 bool COFrame::OpenChosenFile(const std::string& path) {
-  if (OpenDocumentFile(path, {})) return true;
+  bool unread = false;
+  if (OpenDocumentFile(path, {}, &unread)) return true;
+  if (!unread) return false;  // refused (a newer version, a cancelled password): that has been said
   const QFileInfo file(QString::fromStdString(path));
   if (!file.isFile()) {
     ReportFileProblem(QString::fromUtf16(kFileNotFound));

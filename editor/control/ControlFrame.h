@@ -51,7 +51,7 @@ class COFrame : public QAbstractScrollArea {
   // Opens a native document with the password into a document of its own, which takes the place of the shown
   // one only when it could be read (as OpenDocumentBytes): a refused or unreadable file leaves the shown
   // document as it was and answers false.
-  bool OpenDocumentFile(const std::string& path, const std::string& password);
+  bool OpenDocumentFile(const std::string& path, const std::string& password, bool* unread = nullptr);
   // The same for a person who chose the file (the open command, a button that opens a document): a file that
   // is not opened says why in a message, and the shown document stays.
   bool OpenChosenFile(const std::string& path);

@@ -393,13 +393,15 @@ void CPellonData::SwapContents(CPellonData& other) {
   for (CWorkForm* form : other.m_workForms) form->SetDocument(&other);
 }
 
-bool CPellonData::LoadFile(const std::string& path, const std::string& givenPassword) {
+bool CPellonData::LoadFile(const std::string& path, const std::string& givenPassword, bool* unread) {
   bool loaded = false;
+  if (unread != nullptr) *unread = false;
   try {
     platform::Archive ar = platform::Archive::LoadingFile(path);
     loaded = ar.BytesLeft() == 0 ? NewDocument() : ReadOpenedFile(ar, givenPassword);
   } catch (const platform::ArchiveError&) {
     loaded = false;
+    if (unread != nullptr) *unread = true;
   }
   if (!loaded) {
     NewDocument();

@@ -82,6 +82,20 @@ TEST_F(FrameFiles, AFileThatCannotBeOpenedSaysWhyAndTheShownRecordStays) {
     EXPECT_EQ(doc().GetPathName(), saved) << c.name;
     EXPECT_TRUE(doc().IsModified()) << c.name;
   }
+  // A file whose open password is not given is refused by the person: no message about its format.
+  const std::string locked = folder + "/locked.plq";
+  doc().SetOpenPassword("secret");
+  Choose(COFrame::kCmdSaveFileAs, locked);
+  doc().SetOpenPassword({});
+  QTest::keyClicks(&frame, QStringLiteral("y"));
+  messages.Clear();
+  messages.QueueCancel();
+  Choose(COFrame::kCmdOpenFile, locked);
+  ASSERT_EQ(messages.Messages().size(), 1u) << "the password is asked, nothing more is said";
+  EXPECT_TRUE(messages.Last().isPrompt);
+  EXPECT_EQ(doc().GetPathName(), locked);
+  EXPECT_TRUE(doc().IsModified());
+  EXPECT_EQ(BodyText().substr(0, 5), "abcxy");
   const std::string empty = folder + "/empty.plq";
   Write(empty, "");
   messages.Clear();

@@ -199,6 +199,12 @@ std::string COFrame::OutputRecordsToNewWorkForm(int first, int last) {
   const int count = form->GetRecordCount(view);
   first = std::max(first, 0);
   last = std::min(last, count - 1);
+  if (first > last) {
+    // No record in the range (past the table's end, or an end before the start): nothing is put out, least of
+    // all a copy of whatever record is shown.
+    QApplication::restoreOverrideCursor();
+    return {};
+  }
   form->OpenRecordDatabase(view, first);
   std::unique_ptr<CWorkForm> output(form->Clone());
   if (output != nullptr) {

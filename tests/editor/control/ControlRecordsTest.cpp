@@ -230,6 +230,8 @@ TEST_F(ControlRecords, OutputPutsThePagesOnceForEveryRecordIntoANewLastWorkForm)
       {false, 0, 2, {"张三", "李四", "王五"}},
       {false, 1, 1, {"李四"}},
       {false, 1, 9, {"李四", "王五"}},  // an end beyond the table stops at the last record
+      {false, 5, 9, {}},              // a range past the table puts out nothing (not the record shown)
+      {false, 2, 1, {}},              // nor does a range that ends before it starts
   };
   for (const Case& c : cases) {
     const int forms = doc->GetWorkFormCount();
@@ -246,8 +248,14 @@ TEST_F(ControlRecords, OutputPutsThePagesOnceForEveryRecordIntoANewLastWorkForm)
       }
       return platform::IDOK;
     });
+    const QString shownBefore = NameText();
     Run(V::kCmdRecordOutput);
     SetModalResponder(previous);
+    if (c.names.empty()) {
+      EXPECT_EQ(doc->GetWorkFormCount(), forms) << c.first << ".." << c.last;
+      EXPECT_EQ(NameText(), shownBefore);
+      continue;
+    }
     ASSERT_EQ(doc->GetWorkFormCount(), forms + 1);
     CWorkForm* output = doc->GetWorkForm(forms);
     ASSERT_EQ(output->GetPageCount(), static_cast<int>(c.names.size()));

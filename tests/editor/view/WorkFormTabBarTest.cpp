@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QLabel>
 #include <QFileInfo>
 
 #include "editor/control/RecordDatabase.h"
@@ -131,6 +132,33 @@ TEST_F(WorkFormTabs, RenamingToANameAnotherWorkFormCarriesOrToNothingIsRefused) 
   dialogs.Queue<CRenameDlg>(CFormDialog::kOk, [](CRenameDlg& d) { d.m_name = "Sheet2"; });
   EXPECT_TRUE(frame.RenameCurWorkForm());
   EXPECT_EQ(bar().Label(1), "Sheet2");
+}
+
+// The grip shares the width with the scroll bar: dragged to either end it stops before the arrows and before
+// the frame's right end, and the status pane beside the scroll bar stays in sight.
+TEST_F(WorkFormTabs, DraggingTheGripStopsAtBothEndsAndKeepsTheStatusPaneInSight) {
+  const int h = bar().height();
+  auto drag = [&](int step) {
+    const QPoint grip = bar().GripRect().center();
+    QTest::mousePress(&bar(), Qt::LeftButton, Qt::NoModifier, grip);
+    for (int k = 1; k <= 200; ++k) {
+      const QPoint at(grip.x() + step * k, grip.y());
+      QMouseEvent move(QEvent::MouseMove, at, bar().mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(&bar(), &move);
+    }
+    QTest::mouseRelease(&bar(), Qt::LeftButton, Qt::NoModifier, bar().GripRect().center());
+    QApplication::processEvents();
+  };
+  drag(-7);
+  EXPECT_GE(bar().width(), 2 * h + 5);
+  EXPECT_LT(bar().width(), 2 * h + 5 + 7);
+  drag(7);
+  QLabel* pane = frame.OvertypePane();
+  const QRect paneRect(pane->mapTo(&frame, QPoint(0, 0)), pane->size());
+  const QRect barRect(bar().mapTo(&frame, QPoint(0, 0)), bar().size());
+  EXPECT_TRUE(frame.rect().contains(paneRect));
+  EXPECT_FALSE(barRect.intersects(paneRect));
+  EXPECT_GT(bar().width(), 350);
 }
 
 }  // namespace

@@ -108,7 +108,7 @@ TEST_F(ViewCommands, TypedFontSizesSkipTheReservedCodes) {
   }
   EXPECT_FALSE(view().ApplyFontSizeText("0"));
   EXPECT_FALSE(view().ApplyFontSizeText("big"));
-  // Less than one point is no size: its whole part 0 would be the code of the largest named size.
+  // Less than one point is no size: truncated to 0 it would be the code of the largest named size.
   QTest::keyClicks(&frame, QStringLiteral("abc"));
   QTest::keyClick(&frame, Qt::Key_A, Qt::ControlModifier);
   const std::string before = doc().SaveToBytes();

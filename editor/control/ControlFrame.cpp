@@ -8,6 +8,7 @@
 #include <QDropEvent>
 #include <QWheelEvent>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -16,7 +17,13 @@
 #include <QShortcut>
 #include <QPainter>
 #include <QScrollBar>
+#include <QDir>
+#include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "editor/control/ControlCursors.h"
 #include "editor/control/PellonOCX.h"
@@ -63,6 +70,44 @@ std::string TrimmedName(const std::string& text) {
   if (first == std::string::npos) return {};
   const auto last = text.find_last_not_of(" \t\r\n");
   return text.substr(first, last - first + 1);
+}
+
+// The texts a file that cannot be opened or saved is reported with; %1 stands for the file.
+const char16_t kUnexpectedFormat[] = u"非预期的文件格式。";
+const char16_t kFileNotFound[] = u"无法找到该文件。\n请验证给出的路径和文件名是否正确。";
+const char16_t kCannotRead[] = u"无法对 %1 进行读操作，它已经被其他人打开。";
+const char16_t kCannotWrite[] = u"无法对 %1 进行写操作，因为它是只读文件或已经被其他人打开。";
+const char16_t kDiskFull[] = u"目的磁盘驱动器已满。";
+
+void ReportFileProblem(const QString& text) {
+  platform::ShowMessage(text, ModuleMessageTitle(), platform::MB_OK | platform::MB_ICONEXCLAMATION);
+}
+
+// A file that is there but may not be written: marked read-only (no write permission for anyone, which root
+// too must respect), or not writable by this process.
+bool IsReadOnlyFile(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  return (info.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0;
+}
+
+// Why a save to `path` cannot start, before anything is written; empty when it may.
+QString SaveRefusal(const std::string& path) {
+  const QFileInfo file(QString::fromStdString(path));
+  if (!file.absoluteDir().exists()) return QString::fromUtf16(kFileNotFound);
+  if (IsReadOnlyFile(path)) return QString::fromUtf16(kCannotWrite).arg(file.filePath());
+  return {};
+}
+
+// The message of a save that failed while it wrote, from the reason the file system gave.
+QString SaveFailure(const std::string& path, const std::string& error) {
+  const auto says = [&error](int number) { return error.find(std::strerror(number)) != std::string::npos; };
+  if (says(ENOSPC) || says(EDQUOT)) return QString::fromUtf16(kDiskFull);
+  if (says(EACCES) || says(EPERM) || says(EROFS) || says(ETXTBSY)) {
+    return QString::fromUtf16(kCannotWrite).arg(QString::fromStdString(path));
+  }
+  if (says(ENOENT) || says(ENOTDIR)) return QString::fromUtf16(kFileNotFound);
+  return QStringLiteral("保存文档失败。");
 }
 
 }  // namespace
@@ -140,6 +185,14 @@ COFrame::COFrame(CPellonOCX2Ctrl* control, QWidget* parent)
   m_tabBar->SetDocument(m_document.get());
   m_tabBar->setFixedWidth(kTabBarWidth);
   addScrollBarWidget(m_tabBar, Qt::AlignLeft);
+  m_overtypePane = new QLabel(this);
+  m_overtypePane->setObjectName(QStringLiteral("OvertypePane"));
+  m_overtypePane->setAlignment(Qt::AlignCenter);
+  m_overtypePane->setFrameShape(QFrame::Panel);
+  m_overtypePane->setFrameShadow(QFrame::Sunken);
+  m_overtypePane->setMinimumWidth(m_overtypePane->fontMetrics().horizontalAdvance(QStringLiteral("改写")) + 12);
+  addScrollBarWidget(m_overtypePane, Qt::AlignRight);
+  UpdateOvertypePane();
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   CWorkFormTabBar::Callbacks tabs;
   tabs.select = [this](int index) {
@@ -160,6 +213,11 @@ COFrame::COFrame(CPellonOCX2Ctrl* control, QWidget* parent)
   }
   LayoutRulers();
   NewFile();
+}
+
+void COFrame::UpdateOvertypePane() {
+  const QString text = CTextObj::IsOvertype() ? QStringLiteral("改写") : QStringLiteral("插入");
+  if (m_overtypePane->text() != text) m_overtypePane->setText(text);
 }
 
 void COFrame::LayoutRulers() {
@@ -242,10 +300,10 @@ bool COFrame::NewFile() {
   return made;
 }
 
-bool COFrame::OpenDocumentFile(const std::string& path, const std::string& password) {
+bool COFrame::OpenDocumentFile(const std::string& path, const std::string& password, bool* unread) {
   DeleteReplacedContents();
   std::unique_ptr<CPellonData> incoming =
-      ReadDocument([&](CPellonData& doc) { return doc.LoadFile(path, password); });
+      ReadDocument([&](CPellonData& doc) { return doc.LoadFile(path, password, unread); });
   if (!incoming) return false;
   ShowReadDocument(std::move(incoming), path);
   return true;
@@ -258,6 +316,22 @@ bool COFrame::OpenDocumentBytes(std::string bytes) {
   if (!incoming) return false;
   ShowReadDocument(std::move(incoming), {});
   return true;
+}
+
+bool COFrame::OpenChosenFile(const std::string& path) {
+  bool unread = false;
+  if (OpenDocumentFile(path, {}, &unread)) return true;
+  if (!unread) return false;  // refused (a newer version, a cancelled password): that has been said
+  const QFileInfo file(QString::fromStdString(path));
+  if (!file.isFile()) {
+    ReportFileProblem(QString::fromUtf16(kFileNotFound));
+  } else if (!file.isReadable()) {
+    ReportFileProblem(QString::fromUtf16(kCannotRead).arg(file.filePath()));
+  } else {
+    // Read but not understood: damaged, cut short, or no document of this editor. Nothing shown is lost.
+    ReportFileProblem(QString::fromUtf16(kUnexpectedFormat));
+  }
+  return false;
 }
 
 std::unique_ptr<CPellonData> COFrame::ReadDocument(const std::function<bool(CPellonData&)>& load) {
@@ -346,12 +420,15 @@ bool COFrame::SaveFile(const std::string& given) {
     path = ChooseFile({true, QStringLiteral("墨岚文件(*.plq)"), QStringLiteral("plq"), QString::fromStdString(given)});
   }
   if (path.empty()) return false;
+  if (const QString refusal = SaveRefusal(path); !refusal.isEmpty()) {
+    ReportFileProblem(refusal);
+    return false;
+  }
   // What is stored is the finished layout: pages that typing left waiting are laid out first.
   m_view->EnsureBodyLaidOut();
   std::string error;
   if (!m_document->SaveFile(path, &error)) {
-    platform::ShowMessage(QStringLiteral("保存文档失败。"), ModuleMessageTitle(),
-                          platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    ReportFileProblem(SaveFailure(path, error));
     return false;
   }
   m_imported = false;
@@ -480,6 +557,20 @@ bool COFrame::PasteWorkForm(int mode) {
   }
   if (!form) return false;
   return !InsertWorkForm(mode, form.release()).empty();
+}
+
+bool COFrame::ExportPageBitmapsAsked(const std::string& path) {
+  // The first page's file says whether the folder takes files at all; each page's file is checked as it goes.
+  const int count = GetCurWorkForm() != nullptr ? GetCurWorkForm()->GetPageCount() : 0;
+  const std::string first =
+      count <= 1 ? path : path.substr(0, path.size() >= 4 ? path.size() - 4 : 0) + "1.bmp";
+  if (const QString refusal = SaveRefusal(first); !refusal.isEmpty()) {
+    ReportFileProblem(refusal);
+    return false;
+  }
+  if (ExportPageBitmaps(path)) return true;
+  ReportFileProblem(QStringLiteral("保存文档失败。"));
+  return false;
 }
 
 bool COFrame::ExportPageBitmaps(const std::string& path) {

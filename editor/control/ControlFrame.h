@@ -21,6 +21,8 @@
 #include "editor/ui/RulerWnd.h"
 #include "editor/view/WorkFormTabBar.h"
 
+class QLabel;
+
 namespace pellon {
 
 class CPellonOCX2Ctrl;
@@ -49,14 +51,19 @@ class COFrame : public QAbstractScrollArea {
   // Opens a native document with the password into a document of its own, which takes the place of the shown
   // one only when it could be read (as OpenDocumentBytes): a refused or unreadable file leaves the shown
   // document as it was and answers false.
-  bool OpenDocumentFile(const std::string& path, const std::string& password);
+  bool OpenDocumentFile(const std::string& path, const std::string& password, bool* unread = nullptr);
+  // The same for a person who chose the file (the open command, a button that opens a document): a file that
+  // is not opened says why in a message, and the shown document stays.
+  bool OpenChosenFile(const std::string& path);
   // For a reader that builds the document as it reads (RTF): starts a new document and runs it; when it fails,
   // the document shown before comes back with its contents, path, modified and imported state (not its undo
   // history).
   bool ReadIntoNewFile(const std::function<bool()>& read);
   // Writes the native file (through a temporary file); on success the path becomes the document's. A document
   // imported from a foreign file (text, RTF, XML) has no file of its own yet: until it is saved under another
-  // name, and whenever the path is empty, the save dialog asks where.
+  // name, and whenever the path is empty, the save dialog asks where. A file marked read-only is not replaced,
+  // and a save that fails says why (a missing folder, a file that may not be written, a full disk) and leaves
+  // the file as it was.
   bool SaveFile(const std::string& path);
   // Marks the document as imported from a foreign file (cleared by a new or native document and by a save).
   void SetImported(bool imported) { m_imported = imported; }
@@ -108,6 +115,9 @@ class COFrame : public QAbstractScrollArea {
   // Writes every page of the current work form as a bitmap file at 100 %: the path itself for one page, else
   // the path less its last four characters followed by the page number and ".bmp". False when a write failed.
   bool ExportPageBitmaps(const std::string& path);
+  // The same for the person's command: a folder that is not there, a file that may not be written or a failed
+  // write is said in a message.
+  bool ExportPageBitmapsAsked(const std::string& path);
 
   // The print preview in a window of its own ("预览窗口", maximised) while this frame hides; a second call only
   // brings the open preview forward. Closing it shows the frame again and returns the print options (mirror,
@@ -142,6 +152,9 @@ class COFrame : public QAbstractScrollArea {
   // The tab bar left of the horizontal scroll bar (350 pixels wide at first).
   static constexpr int kTabBarWidth = 350;
   CWorkFormTabBar* TabBar() const { return m_tabBar; }
+  // The status pane right of the horizontal scroll bar: "改写" while typing overwrites, else "插入".
+  QLabel* OvertypePane() const { return m_overtypePane; }
+  void UpdateOvertypePane();
   // The work-form menu of the tab bar (menu 187, with the switch submenu past five work forms); null while the
   // control's bShowWorkFormMenu is off.
   QMenu* ShowWorkFormMenu(QPoint global);
@@ -258,6 +271,7 @@ class COFrame : public QAbstractScrollArea {
   CRect m_paintedCaret;  // the caret's rectangle as last asked to be painted
   QWidget* m_preview = nullptr;
   CWorkFormTabBar* m_tabBar = nullptr;
+  QLabel* m_overtypePane = nullptr;
   CRulerWnd* m_hRuler = nullptr;
   CRulerWnd* m_vRuler = nullptr;
   // Names the page under the vertical thumb while it is dragged (when the host's page counter is on).

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <memory>
 
@@ -13,6 +14,7 @@
 #include "editor/control/PellonOCX.h"
 #include "editor/ui/FileChooser.h"
 #include "editor/ui/SmallDialogs.h"
+#include "platform/text/ByteString.h"
 #include "platform/text/Cp936.h"
 #include "editor/model/DrawTool.h"
 #include "editor/model/TablePage.h"
@@ -32,6 +34,7 @@ bool COFrame::OnCommand(int id) {
     handled = true;
   }
   if (!handled) handled = OnFrameCommand(id);
+  UpdateOvertypePane();
   UpdateScrollBars();
   viewport()->update();
   return handled;
@@ -97,7 +100,7 @@ bool COFrame::OnFrameCommand(int id) {
     case CTableView::kCmdRecordOutput: OnOutputRecords(); return true;
     case kCmdOpenFile: {
       const std::string path = ChooseFile({false, {}, {}, {}});
-      if (!path.empty()) OpenDocumentFile(path, {});
+      if (!path.empty()) OpenChosenFile(path);
       return true;
     }
     case kCmdSaveFileAs: SaveFile({}); return true;
@@ -108,7 +111,7 @@ bool COFrame::OnFrameCommand(int id) {
       if (GetCurWorkForm() == nullptr) return true;
       const std::string path = ChooseFile({true, QStringLiteral("位图(*.bmp)"), QStringLiteral("bmp"),
                                            QFileInfo(QString::fromStdString(m_document->GetPathName())).completeBaseName()});
-      if (!path.empty()) ExportPageBitmaps(path);
+      if (!path.empty()) ExportPageBitmapsAsked(path);
       return true;
     }
     case kCmdFilePassword: m_document->EditOpenPassword(m_view.get()); return true;
@@ -196,6 +199,12 @@ std::string COFrame::OutputRecordsToNewWorkForm(int first, int last) {
   const int count = form->GetRecordCount(view);
   first = std::max(first, 0);
   last = std::min(last, count - 1);
+  if (first > last) {
+    // No record in the range (past the table's end, or an end before the start): nothing is put out, least of
+    // all a copy of whatever record is shown.
+    QApplication::restoreOverrideCursor();
+    return {};
+  }
   form->OpenRecordDatabase(view, first);
   std::unique_ptr<CWorkForm> output(form->Clone());
   if (output != nullptr) {
@@ -223,9 +232,28 @@ bool COFrame::RenameCurWorkForm() {
   const auto first = renamed.find_first_not_of(' ');
   renamed = first == std::string::npos ? std::string() : renamed.substr(first, renamed.find_last_not_of(' ') - first + 1);
   if (renamed.empty()) return false;
+  // Work forms are found by name (trimmed, letter case aside) and keep their records in a file named after them:
+  // a name another work form carries would make both one.
+  bool taken = false;
+  for (int i = 0; i < m_document->GetWorkFormCount(); ++i) {
+    const CWorkForm* other = m_document->GetWorkForm(i);
+    taken = taken || (other != form && other != nullptr && platform::EqualsNoCase(other->GetName(), renamed));
+  }
+  if (taken) {
+    platform::ShowMessage(QStringLiteral("工作表已存在!"), ModuleMessageTitle(),
+                          platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    return false;
+  }
+  const std::string oldDatabase = form->GetFormDatabasePath(m_document.get());
   m_document->RenameWorkForm(m_document->GetWorkFormIndex(form), renamed);
   m_document->SetModified(1);
   m_tabBar->update();
+  // The records go with the work form.
+  const std::string newDatabase = form->GetFormDatabasePath(m_document.get());
+  if (!oldDatabase.empty() && !newDatabase.empty() && oldDatabase != newDatabase &&
+      QFileInfo::exists(QString::fromStdString(oldDatabase))) {
+    QFile::rename(QString::fromStdString(oldDatabase), QString::fromStdString(newDatabase));
+  }
   return true;
 }
 

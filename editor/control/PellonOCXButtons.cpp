@@ -30,7 +30,7 @@ void CPellonOCX::PostCommand(Target target, int command) {
     if (command == kCmdFileOpen) {
       const std::string path = std::move(m_pathToOpen);
       m_pathToOpen.clear();
-      if (!path.empty()) alive->OpenDocumentFile(path, {});
+      if (!path.empty()) alive->OpenChosenFile(path);
       return;
     }
     alive->OnCommand(command);

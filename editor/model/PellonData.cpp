@@ -247,6 +247,11 @@ bool CPellonData::Store(platform::Archive& ar) {
   if (!EncodeStoredPassword(stored)) stored.clear();
   ar << stored;
   ar << static_cast<std::int32_t>(m_protectionType) << m_protectionPassword;
+  // A work form's number is its place in the document, as reading gives it back: a work form inserted before
+  // others (or pasted) would otherwise store another number than the same file read and saved again.
+  for (size_t i = 0; i < m_workForms.size(); ++i) {
+    if (m_workForms[i] != nullptr) m_workForms[i]->SetFormId(kFirstFormId + static_cast<int>(i));
+  }
   ar.WriteObjectArray(m_workForms);
   if (m_modified != 0 && !m_docObjects.empty()) {
     if (auto* info = dynamic_cast<CDocInfo*>(m_docObjects.front())) info->m_lastModifier = ProfileOwner();
@@ -393,13 +398,15 @@ void CPellonData::SwapContents(CPellonData& other) {
   for (CWorkForm* form : other.m_workForms) form->SetDocument(&other);
 }
 
-bool CPellonData::LoadFile(const std::string& path, const std::string& givenPassword) {
+bool CPellonData::LoadFile(const std::string& path, const std::string& givenPassword, bool* unread) {
   bool loaded = false;
+  if (unread != nullptr) *unread = false;
   try {
     platform::Archive ar = platform::Archive::LoadingFile(path);
     loaded = ar.BytesLeft() == 0 ? NewDocument() : ReadOpenedFile(ar, givenPassword);
   } catch (const platform::ArchiveError&) {
     loaded = false;
+    if (unread != nullptr) *unread = true;
   }
   if (!loaded) {
     NewDocument();

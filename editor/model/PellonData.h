@@ -126,8 +126,10 @@ class CPellonData : public platform::ArchiveObject {
   bool Serialize(platform::Archive& ar, const std::string& givenPassword);
   using platform::ArchiveObject::Serialize;
   // Reads a native file. False for a refused, unreadable or damaged file; the document is then fresh and keeps
-  // no path. On success the path name is set and the modified flag cleared.
-  bool LoadFile(const std::string& path, const std::string& givenPassword = {});
+  // no path. On success the path name is set and the modified flag cleared. `unread`, when given, tells a file
+  // that could not be read or understood (missing, unreadable, damaged) from one that was refused (a newer
+  // version, a cancelled password), which has said so already.
+  bool LoadFile(const std::string& path, const std::string& givenPassword = {}, bool* unread = nullptr);
   // Writes the native file through a temporary file and a rename; false (old file untouched) on failure.
   bool SaveFile(const std::string& path, std::string* error = nullptr);
   // The whole native file as bytes.

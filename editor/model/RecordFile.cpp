@@ -111,11 +111,9 @@ bool WriteRecordField(const std::string& path, int record, const std::string& fi
 bool AppendEmptyRecord(const std::string& path) {
   std::optional<OpenFile> file = Open(path);
   if (!file) return false;
-  try {
-    file->connection->Execute(QStringLiteral("INSERT INTO ") + Quoted(file->table) + QStringLiteral(" DEFAULT VALUES"));
-  } catch (const platform::DbError&) {
-    return false;  // a refused new record ends the command quietly
-  }
+  // A table that refuses an empty record (a field that must hold a value) says so: the command must not go on
+  // to show an older record as if it were the new one.
+  file->connection->Execute(QStringLiteral("INSERT INTO ") + Quoted(file->table) + QStringLiteral(" DEFAULT VALUES"));
   return true;
 }
 

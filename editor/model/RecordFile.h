@@ -26,8 +26,8 @@ std::optional<RecordTable> ReadRecordTable(const std::string& path);
 // (0-based); an empty text is written as NULL. False when the file, its table or any record is missing.
 bool WriteRecordField(const std::string& path, int record, const std::string& field, const std::string& text);
 
-// Appends a record with every field NULL. False when the file or its table is missing, or the engine refuses
-// the new record.
+// Appends a record with every field NULL. False when the file or its table is missing; DbError when the engine
+// refuses the new record.
 bool AppendEmptyRecord(const std::string& path);
 
 // Deletes record `record` (0-based); an empty table loses nothing. False when the file or its table is missing.

@@ -36,18 +36,32 @@ void FillPageSetupDlg(CPageSetupDlg& dialog, const CWorkForm& form) {
   }
 }
 
+namespace {
+
+// A length the dialog shows in whole millimetres: one left as it was shown keeps the tenths stored, one changed
+// is stored as typed. So confirming the dialog never moves what the person did not touch.
+int TypedLength(int shownMm, int stored) { return shownMm == stored / 10 ? stored : shownMm * 10; }
+
+}  // namespace
+
 void ApplyPageSetupDlg(const CPageSetupDlg& dialog, CWorkForm& form, CEditView* view) {
+  const bool wasTurned = form.m_pageOrient == 2;
+  const int uprightWidth = TypedLength(dialog.m_paperWidth, wasTurned ? form.m_pageHeight : form.m_pageWidth);
+  const int uprightHeight = TypedLength(dialog.m_paperHeight, wasTurned ? form.m_pageWidth : form.m_pageHeight);
   form.m_pageOrient = dialog.m_orientation;
   if (dialog.m_orientation == 2) {
-    form.m_pageWidth = dialog.m_paperHeight * 10;
-    form.m_pageHeight = dialog.m_paperWidth * 10;
+    form.m_pageWidth = uprightHeight;
+    form.m_pageHeight = uprightWidth;
   } else {
-    form.m_pageWidth = dialog.m_paperWidth * 10;
-    form.m_pageHeight = dialog.m_paperHeight * 10;
+    form.m_pageWidth = uprightWidth;
+    form.m_pageHeight = uprightHeight;
   }
   const int oldLeft = form.m_leftMargin;
   const int oldTop = form.m_topMargin;
-  form.SetMargins(dialog.m_left * 10, dialog.m_top * 10, dialog.m_right * 10, dialog.m_bottom * 10);
+  const int left = TypedLength(dialog.m_left, form.m_leftMargin);
+  const int right = TypedLength(dialog.m_right, form.m_rightMargin);
+  form.SetMargins(left, TypedLength(dialog.m_top, form.m_topMargin), right,
+                  TypedLength(dialog.m_bottom, form.m_bottomMargin));
   form.OffsetAllPages(form.m_leftMargin - oldLeft, form.m_topMargin - oldTop);
 
   const bool picture = dialog.m_colourBackground == 0 && dialog.m_picture && !dialog.m_picture->IsEmpty();
@@ -61,12 +75,11 @@ void ApplyPageSetupDlg(const CPageSetupDlg& dialog, CWorkForm& form, CEditView* 
     form.SetBackgroundObj(nullptr);
   }
 
-  form.m_headMargin = dialog.m_headDistance * 10;
-  form.m_footMargin = dialog.m_footDistance * 10;
+  form.m_headMargin = TypedLength(dialog.m_headDistance, form.m_headMargin);
+  form.m_footMargin = TypedLength(dialog.m_footDistance, form.m_footMargin);
   form.m_columnCount = dialog.m_columns;
-  form.m_columnGap = dialog.m_columnGap * 10;
-  const int width = form.m_pageWidth - (dialog.m_columns - 1) * dialog.m_columnGap * 10 - dialog.m_left * 10 -
-                    dialog.m_right * 10;
+  form.m_columnGap = TypedLength(dialog.m_columnGap, form.m_columnGap);
+  const int width = form.m_pageWidth - (dialog.m_columns - 1) * form.m_columnGap - left - right;
   if (width < 1) form.m_columnGap = 1;
 
   form.UpdatePageNumbers(view);

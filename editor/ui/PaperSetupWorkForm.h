@@ -17,7 +17,9 @@ class CWorkForm;
 void FillPageSetupDlg(CPageSetupDlg& dialog, const CWorkForm& form);
 // Orientation and size, margins (the page contents move by the change of the left and top margins), the
 // background, distances and columns (a column gap that leaves no width becomes 1), page numbers, the row lines
-// of the first body text object and of the work form, and a new layout of the pages.
+// of the first body text object and of the work form, and a new layout of the pages. A length left as the
+// dialog showed it keeps the tenths of a millimetre stored; one the person changed is stored as typed. Call it
+// with the work form as it was filled.
 void ApplyPageSetupDlg(const CPageSetupDlg& dialog, CWorkForm& form, CEditView* view);
 
 void FillPageNumDlg(CPageNumDlg& dialog, const CWorkForm& form);

@@ -324,34 +324,46 @@ bool CTableView::OnFontDialog() {
     page.m_raise = first->GetSenType();
     page.m_charMargin = first->GetCharMargin();
   }
+  // The sheet shows the format of the selection's first character (or object). What the person leaves as shown
+  // is not written over the rest of the selection, whose characters may each have another format.
+  struct Shown {
+    std::string fontName;
+    int size, colour, underline, deleteLine, bold, raise, italic, aspect, charMargin;
+  };
+  auto shownOf = [](const CCellFontPage& p) {
+    return Shown{p.m_fontName, p.m_size, static_cast<int>(p.m_colour), p.m_underline, p.m_deleteLine,
+                 p.m_bold, p.m_raise, p.m_italic, p.m_aspect, p.m_charMargin};
+  };
+  const Shown shown = shownOf(page);
   if (ShowFontSheet(page) != 1) return false;
+  const Shown chosen = shownOf(page);
   const int weight = page.m_bold != 0 ? 700 : 400;
   if (text != nullptr) {
     AddSenAttribUndo(UndoManager(), 2, text->GetSelStartOffset(this), text->GetCaretOffset(this));
-    text->SetSelAttrib(this, kCodeFontName, {0, page.m_fontName});
-    text->SetSelAttrib(this, kCodeFontNum, {page.m_size, {}});
-    text->SetSelAttrib(this, kCodeFontColor, {static_cast<int>(page.m_colour), {}});
-    text->SetSelAttrib(this, kCodeUnderLine, {page.m_underline, {}});
-    text->SetSelAttrib(this, kCodeDeleteLine, {page.m_deleteLine, {}});
-    text->SetSelAttrib(this, kCodeWeight, {weight, {}});
-    text->SetSelAttrib(this, kCodeSenType, {page.m_raise, {}});
-    text->SetSelAttrib(this, kCodeItalic, {page.m_italic, {}});
-    text->SetSelAttrib(this, kCodeAspectX, {page.m_aspect, {}});
-    text->SetSelAttrib(this, kCodeCharMargin, {page.m_charMargin, {}});
+    if (chosen.fontName != shown.fontName) text->SetSelAttrib(this, kCodeFontName, {0, page.m_fontName});
+    if (chosen.size != shown.size) text->SetSelAttrib(this, kCodeFontNum, {page.m_size, {}});
+    if (chosen.colour != shown.colour) text->SetSelAttrib(this, kCodeFontColor, {chosen.colour, {}});
+    if (chosen.underline != shown.underline) text->SetSelAttrib(this, kCodeUnderLine, {page.m_underline, {}});
+    if (chosen.deleteLine != shown.deleteLine) text->SetSelAttrib(this, kCodeDeleteLine, {page.m_deleteLine, {}});
+    if (chosen.bold != shown.bold) text->SetSelAttrib(this, kCodeWeight, {weight, {}});
+    if (chosen.raise != shown.raise) text->SetSelAttrib(this, kCodeSenType, {page.m_raise, {}});
+    if (chosen.italic != shown.italic) text->SetSelAttrib(this, kCodeItalic, {page.m_italic, {}});
+    if (chosen.aspect != shown.aspect) text->SetSelAttrib(this, kCodeAspectX, {page.m_aspect, {}});
+    if (chosen.charMargin != shown.charMargin) text->SetSelAttrib(this, kCodeCharMargin, {page.m_charMargin, {}});
     return true;
   }
   for (CBasicObj* object : m_selection) {
     if (dynamic_cast<CTextObj*>(object) != nullptr) AddTextObjUndo(UndoManager(), 2, object);
-    object->SetFontName(this, page.m_fontName);
-    object->SetFontSize(this, page.m_size);
-    object->SetFontColor(this, page.m_colour);
-    object->SetUnderLine(this, page.m_underline);
-    object->SetDeleteLine(this, page.m_deleteLine);
-    object->SetWeight(this, weight);
-    object->SetSenType(this, page.m_raise);
-    object->SetItalic(this, page.m_italic != 0);
-    object->SetAspectX(this, page.m_aspect);
-    object->SetCharMargin(this, page.m_charMargin);
+    if (chosen.fontName != shown.fontName) object->SetFontName(this, page.m_fontName);
+    if (chosen.size != shown.size) object->SetFontSize(this, page.m_size);
+    if (chosen.colour != shown.colour) object->SetFontColor(this, page.m_colour);
+    if (chosen.underline != shown.underline) object->SetUnderLine(this, page.m_underline);
+    if (chosen.deleteLine != shown.deleteLine) object->SetDeleteLine(this, page.m_deleteLine);
+    if (chosen.bold != shown.bold) object->SetWeight(this, weight);
+    if (chosen.raise != shown.raise) object->SetSenType(this, page.m_raise);
+    if (chosen.italic != shown.italic) object->SetItalic(this, page.m_italic != 0);
+    if (chosen.aspect != shown.aspect) object->SetAspectX(this, page.m_aspect);
+    if (chosen.charMargin != shown.charMargin) object->SetCharMargin(this, page.m_charMargin);
   }
   return true;
 }

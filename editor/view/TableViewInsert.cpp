@@ -2,6 +2,7 @@
 // mode, one or two pages, refreshing the layout, page header and footer, revision marking, overwrite, the cell
 // keys of an active table, copying a cell's formula, and the zoom and font size typed into the tool bar.
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -160,7 +161,8 @@ bool CTableView::ApplyZoomText(std::string& text) {
   if (end == number.c_str() || !std::isfinite(value) || value < 10) return false;
   const int zoom = static_cast<int>(std::min(value, 100000.0));
   SetZoomMode(1, zoom);
-  text = std::to_string(zoom) + "%";
+  // The box shows the zoom the view took (it stops at 400 %), not a number beyond it.
+  text = std::to_string(std::clamp(zoom, 10, 400)) + "%";
   return true;
 }
 
@@ -169,6 +171,7 @@ bool CTableView::ApplyFontSizeText(const std::string& text) {
   const double value = std::strtod(text.c_str(), &end);
   if (end == text.c_str() || !std::isfinite(value) || value <= 0 || value > 1e6) return false;
   int size = static_cast<int>(value);
+  if (size < 1) return false;  // 0 is the code of a named size, not "less than a point"
   for (int reserved : kReservedSizeCodes) {
     if (size >= 185 && size == reserved) {
       ++size;

@@ -76,7 +76,14 @@ bool CTableView::OnRecordCommand(int id) {
         DeleteRecordAt(path, current);
         form->OpenRecordDatabase(this, current);
         break;
-      case kCmdRecordSave: form->SaveCurrentRecord(this); break;
+      case kCmdRecordSave:
+        if (!HasFormDatabase()) return true;
+        // The texts typed for a record that is not there would go nowhere.
+        if (form->GetCurRecord() < 0 || form->GetRecordCount(this) == 0) {
+          throw platform::DbError(QStringLiteral("没有当前记录。"));
+        }
+        form->SaveCurrentRecord(this);
+        break;
       case kCmdRecordLocate:
       case kCmdRecordFieldName:
       case kCmdRecordNoField: return true;

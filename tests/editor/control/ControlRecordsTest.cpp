@@ -17,6 +17,7 @@
 #include "editor/tables/TableFrame.h"
 #include "editor/text/TextFrame.h"
 #include "editor/view/TableView.h"
+#include "platform/db/Connection.h"
 #include "platform/text/Cp936.h"
 #include "platform/win/Folders.h"
 #include "platform/win/MessageBox.h"
@@ -178,6 +179,45 @@ TEST_F(ControlRecords, DeletingShowsTheFollowingRecordThenTheNewLastThenNone) {
   EXPECT_TRUE(responder.Messages().empty());
 }
 
+// A table whose field must hold a value refuses an empty new record: the engine's refusal is shown and the
+// record shown stays the one it was, so what is typed next does not go over it as if it were the new one.
+TEST_F(ControlRecords, ARefusedNewRecordSaysSoAndTheRecordShownStays) {
+  ASSERT_TRUE(control->OnSaveFile((folder + QStringLiteral("/ward.plq")).toStdString()));
+  database = platform::Cp936ToQString(form->GetFormDatabasePath(doc));
+  QDir().mkpath(QFileInfo(database).absolutePath());
+  {
+    platform::Connection connection(QStringLiteral("RefusingTable"));
+    connection.SetConnectionString(QStringLiteral("Driver=SQLite;Database=") + database);
+    connection.Execute(QStringLiteral("CREATE TABLE \"病人\" (\"姓名\" TEXT NOT NULL, Age TEXT)"));
+    connection.Execute(QStringLiteral("INSERT INTO \"病人\" VALUES ('张三', '41')"));
+    connection.Execute(QStringLiteral("INSERT INTO \"病人\" VALUES ('李四', '52')"));
+  }
+  Run(V::kCmdRecordFirst);
+  ASSERT_EQ(NameText(), QStringLiteral("张三"));
+  Run(V::kCmdRecordAdd);
+  ASSERT_EQ(responder.Messages().size(), 1u);
+  EXPECT_EQ(form->GetCurRecord(), 0);
+  EXPECT_EQ(NameText(), QStringLiteral("张三"));
+  RecordGrid grid;
+  ASSERT_EQ(ReadRecordDatabase(database, &grid), QString());
+  EXPECT_EQ(grid.rows, (std::vector<QStringList>{{QStringLiteral("张三"), QStringLiteral("41")},
+                                                  {QStringLiteral("李四"), QStringLiteral("52")}}));
+}
+
+// Saving while the table holds no record writes nothing and says there is no current record: what was typed
+// into the bound objects is not silently dropped as if saved.
+TEST_F(ControlRecords, SavingWithoutACurrentRecordSaysSo) {
+  SaveWithRecords({});
+  Run(V::kCmdRecordFirst);
+  EXPECT_EQ(form->GetCurRecord(), -1);
+  name->SetWholeText(view, platform::Utf8ToCp936("王五"));
+  Run(V::kCmdRecordSave);
+  ASSERT_EQ(responder.Messages().size(), 1u);
+  EXPECT_EQ(responder.Last().text, QStringLiteral("没有当前记录。"));
+  EXPECT_TRUE(Stored().rows.empty());
+  EXPECT_EQ(NameText(), QStringLiteral("王五"));
+}
+
 TEST_F(ControlRecords, OutputPutsThePagesOnceForEveryRecordIntoANewLastWorkForm) {
   SaveWithRecords(kThree);
   struct Case {
@@ -190,6 +230,8 @@ TEST_F(ControlRecords, OutputPutsThePagesOnceForEveryRecordIntoANewLastWorkForm)
       {false, 0, 2, {"张三", "李四", "王五"}},
       {false, 1, 1, {"李四"}},
       {false, 1, 9, {"李四", "王五"}},  // an end beyond the table stops at the last record
+      {false, 5, 9, {}},              // a range past the table puts out nothing (not the record shown)
+      {false, 2, 1, {}},              // nor does a range that ends before it starts
   };
   for (const Case& c : cases) {
     const int forms = doc->GetWorkFormCount();
@@ -206,8 +248,14 @@ TEST_F(ControlRecords, OutputPutsThePagesOnceForEveryRecordIntoANewLastWorkForm)
       }
       return platform::IDOK;
     });
+    const QString shownBefore = NameText();
     Run(V::kCmdRecordOutput);
     SetModalResponder(previous);
+    if (c.names.empty()) {
+      EXPECT_EQ(doc->GetWorkFormCount(), forms) << c.first << ".." << c.last;
+      EXPECT_EQ(NameText(), shownBefore);
+      continue;
+    }
     ASSERT_EQ(doc->GetWorkFormCount(), forms + 1);
     CWorkForm* output = doc->GetWorkForm(forms);
     ASSERT_EQ(output->GetPageCount(), static_cast<int>(c.names.size()));

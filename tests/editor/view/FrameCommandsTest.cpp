@@ -1,6 +1,7 @@
 // The frame's command routing: the view's commands, the table commands and the frame's own, with their states,
 // and the messages of the pickers.
 
+#include <QCheckBox>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include "platform/win/MessageBox.h"
 #include "platform/win/Profile.h"
 #include "tests/editor/ui/MouseMoves.h"
+#include "tests/editor/ui/ScriptedSheets.h"
 #include "tests/editor/view/FrameFixture.h"
 
 namespace pellon {
@@ -473,6 +475,49 @@ TEST_F(FrameTextColour, TheFillColourFillsTheSelectedShapesAsPaintedAndUndoTakes
   EXPECT_FALSE(offered.isValid());
   doc().SetProtectionType(0);
   EXPECT_EQ(doc().SaveToBytes(), filled);
+}
+
+}  // namespace
+}  // namespace pellon
+
+namespace pellon {
+namespace {
+
+class FrameFontSheet : public ::testing::Test, public test::FrameFixture {
+ protected:
+  // The weight, size and underline of character `index` of the body text, read as a person selects it.
+  std::vector<int> CharacterFormat(int index) {
+    QTest::keyClick(&frame, Qt::Key_Home, Qt::ControlModifier);
+    for (int i = 0; i < index; ++i) QTest::keyClick(&frame, Qt::Key_Right);
+    QTest::keyClick(&frame, Qt::Key_Right, Qt::ShiftModifier);
+    return {view().GetCharFormat(kCodeWeight), view().GetCharFormat(kCodeFontNum),
+            view().GetCharFormat(kCodeUnderLine)};
+  }
+};
+
+// Text of mixed formats (the second character bold and larger) under the font sheet: what the person leaves as
+// the sheet showed it stays as each character had it; only what was changed goes to the whole selection.
+TEST_F(FrameFontSheet, OnlyWhatThePersonChangedGoesToTheSelection) {
+  QTest::keyClicks(&frame, QStringLiteral("ab"));
+  QTest::keyClick(&frame, Qt::Key_Left, Qt::ShiftModifier);
+  QTest::keyClick(&frame, Qt::Key_B, Qt::ControlModifier);
+  frame.OnCommand(CTableView::kCmdFontLarger);
+  const std::vector<int> a = CharacterFormat(0);
+  const std::vector<int> b = CharacterFormat(1);
+  ASSERT_NE(a, b);
+  QTest::keyClick(&frame, Qt::Key_A, Qt::ControlModifier);
+  const std::string before = doc().SaveToBytes();
+  test::ScriptedSheets sheets;
+  sheets.OnPage(0, [](QWidget*) {});
+  frame.OnCommand(CTableView::kCmdFontDialog);
+  EXPECT_EQ(doc().SaveToBytes(), before) << "confirmed as shown, nothing changes";
+  QTest::keyClick(&frame, Qt::Key_A, Qt::ControlModifier);
+  sheets.OnPage(0, [](QWidget* page) { test::Find<QCheckBox>(page, "underline")->setChecked(true); });
+  frame.OnCommand(CTableView::kCmdFontDialog);
+  EXPECT_EQ(CharacterFormat(0), (std::vector<int>{a[0], a[1], 1}));
+  EXPECT_EQ(CharacterFormat(1), (std::vector<int>{b[0], b[1], 1}));
+  view().OnEditUndo();
+  EXPECT_EQ(doc().SaveToBytes(), before);
 }
 
 }  // namespace

@@ -77,6 +77,29 @@ TEST_F(FrameWorkForms, ACopiedWorkFormIsPastedAtTheEndUnderTheNextName) {
   EXPECT_FALSE(frame.PasteWorkForm(1));
 }
 
+// Work forms inserted before and after the current one and pasted: the file saved, read again and saved once
+// more has the same bytes, whichever work form was shown.
+TEST_F(FrameWorkForms, ADocumentOfInsertedAndPastedWorkFormsIsSavedReadAndSavedToTheSameBytes) {
+  QTest::keyClicks(&frame, QStringLiteral("abc"));
+  frame.OnCommand(COFrame::kCmdInsertWorkFormBefore);
+  QTest::keyClicks(&frame, QStringLiteral("before"));
+  frame.OnCommand(COFrame::kCmdCopyWorkForm);
+  frame.OnCommand(COFrame::kCmdPasteWorkFormAfter);
+  frame.OnCommand(COFrame::kCmdInsertWorkFormAfter);
+  ASSERT_EQ(doc().GetWorkFormCount(), 4);
+  const std::string path = platform::MakeTempSubfolder("forms-round") + "/forms.plq";
+  ASSERT_TRUE(frame.SaveFile(path));
+  const std::string saved = doc().SaveToBytes();
+  ASSERT_TRUE(frame.OpenDocumentFile(path, {}));
+  QApplication::processEvents();
+  EXPECT_EQ(doc().SaveToBytes(), saved);
+  for (int i = 0; i < doc().GetWorkFormCount(); ++i) {
+    frame.SetCurWorkFormByIndex(i);
+    QApplication::processEvents();
+    EXPECT_EQ(doc().SaveToBytes(), saved) << i;
+  }
+}
+
 TEST_F(FrameWorkForms, PageBitmapsAreOneFileOrOneFilePerPage) {
   const std::string folder = platform::MakeTempSubfolder("bitmaps");
   ASSERT_FALSE(folder.empty());

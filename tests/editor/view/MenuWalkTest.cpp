@@ -522,7 +522,10 @@ TEST_F(MenuWalkPickers, SaveAsksWhereADocumentWithoutAPathOfItsOwnGoes) {
       EXPECT_TRUE(frame->Document().IsModified());
       const bool failed = !answer.empty();
       ASSERT_EQ(messages.Messages().size(), failed ? 1u : 0u);
-      if (failed) EXPECT_EQ(messages.Messages()[0].text, QStringLiteral("保存文档失败。"));
+      // The only failing case names a folder that is not there.
+      if (failed) {
+        EXPECT_EQ(messages.Messages()[0].text, QStringLiteral("无法找到该文件。\n请验证给出的路径和文件名是否正确。"));
+      }
       continue;
     }
     EXPECT_TRUE(messages.Messages().empty());

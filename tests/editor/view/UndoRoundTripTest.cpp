@@ -5,7 +5,10 @@
 #include <QTest>
 #include <functional>
 #include <ostream>
+#include <QSpinBox>
 #include <gtest/gtest.h>
+
+#include "editor/ui/PaperSetupDlg.h"
 #include <memory>
 
 #include "editor/control/ControlFrame.h"
@@ -338,7 +341,14 @@ const Case kCases[] = {
        f.OnCommand(V::kCmdPageHeader);
        QTest::keyClicks(&f, QStringLiteral("head"));
      }, {V::kCmdPageHeader}},
-    {"page setup", Typed, {V::kCmdPageSetup}},
+    {"page setup", [](COFrame& f) {
+       Typed(f);
+       // Confirmed as shown the dialog changes nothing: a new left margin is typed.
+       SetModalResponder([](QDialog& dialog) {
+         if (auto* setup = dynamic_cast<CPageSetupDlg*>(&dialog)) setup->m_leftEdit->setValue(30);
+         return platform::IDOK;
+       });
+     }, {V::kCmdPageSetup}},
     {"bold text", [](COFrame& f) { Typed(f); QTest::keyClick(&f, Qt::Key_Home, Qt::ShiftModifier); }, {V::kCmdBold, V::kCmdItalic}},
     {"paragraph", Typed, {V::kCmdAlignParaCenter, V::kCmdFirstIndent}},
     {"larger text", [](COFrame& f) { Typed(f); QTest::keyClick(&f, Qt::Key_Home, Qt::ShiftModifier); }, {V::kCmdFontLarger}},

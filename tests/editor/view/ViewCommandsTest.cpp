@@ -83,7 +83,8 @@ TEST_F(ViewCommands, TypedZoomsAreTakenFromTenUp) {
     std::string shown;
   };
   for (const Case& c : {Case{"75%", true, 75, "75%"}, Case{"75", true, 75, "75%"}, Case{"9", false, 0, "9"},
-                        Case{"abc", false, 0, "abc"}, Case{"150.8%", true, 150, "150%"}}) {
+                        Case{"abc", false, 0, "abc"}, Case{"150.8%", true, 150, "150%"},
+                        Case{"1000%", true, 400, "400%"}, Case{"401", true, 400, "400%"}}) {
     std::string text = c.typed;
     view().SetZoomMode(1, 100);
     EXPECT_EQ(view().ApplyZoomText(text), c.taken) << c.typed;
@@ -107,6 +108,14 @@ TEST_F(ViewCommands, TypedFontSizesSkipTheReservedCodes) {
   }
   EXPECT_FALSE(view().ApplyFontSizeText("0"));
   EXPECT_FALSE(view().ApplyFontSizeText("big"));
+  // Less than one point is no size: truncated to 0 it would be the code of the largest named size.
+  QTest::keyClicks(&frame, QStringLiteral("abc"));
+  QTest::keyClick(&frame, Qt::Key_A, Qt::ControlModifier);
+  const std::string before = doc().SaveToBytes();
+  const int size = tool->GetSelFontNum(&view());
+  EXPECT_FALSE(view().ApplyFontSizeText("0.5"));
+  EXPECT_EQ(tool->GetSelFontNum(&view()), size);
+  EXPECT_EQ(doc().SaveToBytes(), before);
 }
 
 TEST_F(ViewCommands, OneAndTwoPagesAndRevisionMarking) {

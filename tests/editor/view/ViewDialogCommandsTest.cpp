@@ -33,20 +33,56 @@ class ViewDialogCommands : public ::testing::Test, public test::FrameFixture {
   ~ViewDialogCommands() override { SetModalResponder({}); }
 };
 
-TEST_F(ViewDialogCommands, AConfirmedPageSetupRoundsMarginsToMillimetresAndIsOneUndoStep) {
+// The dialog shows whole millimetres. Confirmed as it was opened, it stores the bytes of before: margins, the
+// paper, the header distance and the column gap keep their tenths. What the person types is stored as typed.
+TEST_F(ViewDialogCommands, AConfirmedPageSetupKeepsWhatWasNotTypedAndStoresWhatWas) {
+  form()->m_pageWidth = 2159;  // a letter sheet, 215.9 by 279.4 mm
+  form()->m_pageHeight = 2794;
   form()->m_leftMargin = 254;
+  form()->m_rightMargin = 191;
+  form()->m_headMargin = 125;
+  form()->m_columnCount = 2;
+  form()->m_columnGap = 65;
+  std::function<void(CPageSetupDlg&)> typing;
   int asked = 0;
-  SetModalResponder([&](QDialog&) {
+  SetModalResponder([&](QDialog& dialog) {
     ++asked;
+    auto* setup = dynamic_cast<CPageSetupDlg*>(&dialog);
+    EXPECT_NE(setup, nullptr);
+    if (setup != nullptr && typing) typing(*setup);
     return platform::IDOK;
   });
   const int records = view().UndoManager().GetUndoCount();
   ASSERT_TRUE(view().OnCommand(CTableView::kCmdPageSetup));
   EXPECT_EQ(asked, 1);
-  EXPECT_EQ(form()->m_leftMargin, 250) << "the dialog works in whole millimetres";
-  EXPECT_EQ(view().UndoManager().GetUndoCount(), records + 1);
-  view().OnEditUndo();
   EXPECT_EQ(form()->m_leftMargin, 254);
+  EXPECT_EQ(form()->m_columnGap, 65);
+  EXPECT_EQ(form()->m_pageWidth, 2159);
+  EXPECT_EQ(form()->m_headMargin, 125);
+  EXPECT_EQ(view().UndoManager().GetUndoCount(), records + 1);
+  // Confirmed again as shown: the same stored bytes.
+  const std::string before = doc().SaveToBytes();
+  ASSERT_TRUE(view().OnCommand(CTableView::kCmdPageSetup));
+  EXPECT_EQ(doc().SaveToBytes(), before);
+  view().OnEditUndo();
+  EXPECT_EQ(doc().SaveToBytes(), before);
+
+  // Typed with the keys into the boxes: the left margin and the gap are what was typed.
+  typing = [](CPageSetupDlg& setup) {
+    setup.m_leftEdit->selectAll();
+    QTest::keyClicks(setup.m_leftEdit, QStringLiteral("30"));
+    setup.m_gapEdit->selectAll();
+    QTest::keyClicks(setup.m_gapEdit, QStringLiteral("7"));
+  };
+  ASSERT_TRUE(view().OnCommand(CTableView::kCmdPageSetup));
+  EXPECT_EQ(form()->m_leftMargin, 300);
+  EXPECT_EQ(form()->m_columnGap, 70);
+  EXPECT_EQ(form()->m_rightMargin, 191);
+  EXPECT_EQ(form()->m_headMargin, 125);
+  EXPECT_EQ(form()->m_pageHeight, 2794);
+  view().OnEditUndo();
+  view().OnEditUndo();
+  EXPECT_EQ(doc().SaveToBytes(), before);
 }
 
 TEST_F(ViewDialogCommands, TheRulersMenuOpensThePageSetupWithNothingSelected) {
@@ -71,7 +107,7 @@ TEST_F(ViewDialogCommands, TheRulersMenuOpensThePageSetupWithNothingSelected) {
   setup->trigger();
   menu->close();
   EXPECT_EQ(asked, 1);
-  EXPECT_EQ(form()->m_leftMargin, 250);
+  EXPECT_EQ(form()->m_leftMargin, 254) << "confirmed as shown, the margin keeps its tenths";
   // The date and time are offered as well with nothing selected.
   EXPECT_TRUE(frame.GetCommandState(CTableView::kCmdDateTime).enabled);
 }

@@ -1,7 +1,9 @@
 // Mouse and keyboard in the frame's window reach the view, the page, the text tool and the selected objects.
 
+#include <QLabel>
 #include <gtest/gtest.h>
 
+#include "editor/text/TextObj.h"
 #include "platform/win/MessageBox.h"
 #include "tests/editor/view/FrameFixture.h"
 
@@ -26,6 +28,28 @@ TEST_F(ViewInput, ADoubleByteCharacterIsInsertedWhenItsSecondByteComes) {
   EXPECT_EQ(BodyText(), before) << "the lead byte alone inserts nothing";
   view().OnChar(static_cast<unsigned char>(gb[1]));
   EXPECT_EQ(BodyText().substr(0, 3), "中");
+}
+
+// The Insert key switches typing between inserting and overwriting; the frame's status pane says which, as
+// painted beside the horizontal scroll bar.
+TEST_F(ViewInput, TheInsertKeySwitchesOverwritingAndTheStatusPaneSaysWhich) {
+  QLabel* pane = frame.OvertypePane();
+  ASSERT_NE(pane, nullptr);
+  ASSERT_TRUE(pane->isVisible());
+  EXPECT_EQ(pane->text(), QStringLiteral("插入"));
+  const QImage inserting = pane->grab().toImage();
+  QTest::keyClicks(&frame, QStringLiteral("abc"));
+  QTest::keyClick(&frame, Qt::Key_Home);
+  QTest::keyClick(&frame, Qt::Key_Insert);
+  EXPECT_TRUE(CTextObj::IsOvertype());
+  EXPECT_EQ(pane->text(), QStringLiteral("改写"));
+  EXPECT_NE(pane->grab().toImage(), inserting);
+  QTest::keyClick(&frame, Qt::Key_Insert);
+  EXPECT_EQ(pane->text(), QStringLiteral("插入"));
+  EXPECT_EQ(pane->grab().toImage(), inserting);
+  QTest::keyClicks(&frame, QStringLiteral("Y"));
+  EXPECT_EQ(BodyText().substr(0, 4), "Yabc");
+  EXPECT_FALSE(CTextObj::IsOvertype());
 }
 
 TEST_F(ViewInput, AReadOnlyDocumentTakesNoTyping) {

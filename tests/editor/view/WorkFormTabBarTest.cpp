@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QLabel>
+#include <QFileInfo>
+
+#include "editor/control/RecordDatabase.h"
 #include "editor/ui/SmallDialogs.h"
+#include "platform/win/Folders.h"
 #include "platform/win/MessageBox.h"
 #include "tests/editor/ui/ScriptedDialogs.h"
 #include "tests/editor/view/FrameFixture.h"
@@ -80,6 +86,79 @@ TEST_F(WorkFormTabs, RenamingAsksForTheName) {
   dialogs.Queue<CRenameDlg>(CFormDialog::kCancel, [](CRenameDlg& d) { d.m_name = "other"; });
   frame.OnCommand(COFrame::kCmdRenameWorkForm);
   EXPECT_EQ(platform::Cp936ToUtf8(form()->GetName()), "病程记录");
+}
+
+// The work form's records live in a file named after it: renaming takes the file along, so the record
+// commands still find it and step through the same rows.
+TEST_F(WorkFormTabs, RenamingTakesTheRecordFileAlong) {
+  const QString folder = QString::fromStdString(platform::MakeTempSubfolder("tab-rename"));
+  ASSERT_TRUE(frame.SaveFile((folder + QStringLiteral("/ward.plq")).toStdString()));
+  const QString before = QString::fromStdString(form()->GetFormDatabasePath(&doc()));
+  QDir().mkpath(QFileInfo(before).absolutePath());
+  RecordGrid grid;
+  grid.header = {QStringLiteral("姓名")};
+  grid.rows = {{QStringLiteral("张三")}, {QStringLiteral("李四")}};
+  ASSERT_EQ(WriteRecordDatabase(before, grid), QString());
+  ASSERT_TRUE(frame.GetCommandState(CTableView::kCmdRecordNext).enabled);
+  test::ScriptedDialogs dialogs;
+  dialogs.Queue<CRenameDlg>(CFormDialog::kOk, [](CRenameDlg& d) { d.m_name = Ansi("病程记录"); });
+  ASSERT_TRUE(frame.OnCommand(COFrame::kCmdRenameWorkForm));
+  const QString after = QString::fromStdString(form()->GetFormDatabasePath(&doc()));
+  EXPECT_NE(after, before);
+  EXPECT_FALSE(QFileInfo::exists(before));
+  RecordGrid moved;
+  ASSERT_EQ(ReadRecordDatabase(after, &moved), QString());
+  EXPECT_EQ(moved.rows, grid.rows);
+  EXPECT_TRUE(frame.GetCommandState(CTableView::kCmdRecordNext).enabled);
+  QDir(folder).removeRecursively();
+}
+
+// A name that another work form carries (letter case and spaces aside) is refused with a message, and so is
+// an empty one (silently): every work form keeps a name of its own, which the tabs show.
+TEST_F(WorkFormTabs, RenamingToANameAnotherWorkFormCarriesOrToNothingIsRefused) {
+  frame.InsertWorkForm(2, nullptr);  // sheet2, current
+  platform::ScriptedMessageResponder messages;
+  test::ScriptedDialogs dialogs;
+  for (const char* name : {" SHEET1 ", "   ", ""}) {
+    dialogs.Queue<CRenameDlg>(CFormDialog::kOk, [name](CRenameDlg& d) { d.m_name = name; });
+    EXPECT_FALSE(frame.RenameCurWorkForm()) << name;
+    EXPECT_EQ(form()->GetName(), "sheet2") << name;
+    EXPECT_EQ(bar().Label(0), "sheet1");
+    EXPECT_EQ(bar().Label(1), "sheet2");
+  }
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_EQ(messages.Last().text, QStringLiteral("工作表已存在!"));
+  // Its own name in other letters is a rename of its own.
+  dialogs.Queue<CRenameDlg>(CFormDialog::kOk, [](CRenameDlg& d) { d.m_name = "Sheet2"; });
+  EXPECT_TRUE(frame.RenameCurWorkForm());
+  EXPECT_EQ(bar().Label(1), "Sheet2");
+}
+
+// The grip shares the width with the scroll bar: dragged to either end it stops before the arrows and before
+// the frame's right end, and the status pane beside the scroll bar stays in sight.
+TEST_F(WorkFormTabs, DraggingTheGripStopsAtBothEndsAndKeepsTheStatusPaneInSight) {
+  const int h = bar().height();
+  auto drag = [&](int step) {
+    const QPoint grip = bar().GripRect().center();
+    QTest::mousePress(&bar(), Qt::LeftButton, Qt::NoModifier, grip);
+    for (int k = 1; k <= 200; ++k) {
+      const QPoint at(grip.x() + step * k, grip.y());
+      QMouseEvent move(QEvent::MouseMove, at, bar().mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(&bar(), &move);
+    }
+    QTest::mouseRelease(&bar(), Qt::LeftButton, Qt::NoModifier, bar().GripRect().center());
+    QApplication::processEvents();
+  };
+  drag(-7);
+  EXPECT_GE(bar().width(), 2 * h + 5);
+  EXPECT_LT(bar().width(), 2 * h + 5 + 7);
+  drag(7);
+  QLabel* pane = frame.OvertypePane();
+  const QRect paneRect(pane->mapTo(&frame, QPoint(0, 0)), pane->size());
+  const QRect barRect(bar().mapTo(&frame, QPoint(0, 0)), bar().size());
+  EXPECT_TRUE(frame.rect().contains(paneRect));
+  EXPECT_FALSE(barRect.intersects(paneRect));
+  EXPECT_GT(bar().width(), 350);
 }
 
 }  // namespace

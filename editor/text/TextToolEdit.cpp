@@ -464,7 +464,13 @@ void CTextTool::OnChar(CEditView* view, const std::string& text, int repeat, int
   body->m_typingAttrib = m_typingAttrib;
   const int offset = PosToOffset(view, m_caret);
   const CTextObj::TypingLayoutScope typing;
-  body->InsertText(view, text, repeat, flags);
+  {
+    // The characters overwritten are gone already (and in the undo record): the body inserts only.
+    const bool overtype = CTextObj::IsOvertype();
+    CTextObj::SetOvertype(false);
+    body->InsertText(view, text, repeat, flags);
+    CTextObj::SetOvertype(overtype);
+  }
   m_caret = OffsetToPos(view, offset + length);
   UpdateCaret(view);
   RecordTextEdit(view, offset, offset + length, offset, removed);

@@ -91,6 +91,31 @@ TEST_F(TextToolTest, OvertypeNeverRunsPastTheEnd) {
   EXPECT_EQ(BodyText(), "甲乙子丑寅");
 }
 
+TEST_F(TextToolTest, OvertypeReplacesOneCharacterForEachTyped) {
+  const struct {
+    const char* text;
+    int caret;
+    const char* typed;
+    const char* after;
+  } cases[] = {{"abcdef", 0, "X", "Xbcdef"},    {"abcdef", 4, "XY", "abXYef"},   {"甲乙丙丁", 2, "a", "甲a丙丁"},
+               {"ab丙丁", 0, "子", "子b丙丁"},     {"甲乙丙丁", 0, "xy", "xy丙丁"}, {"abc", 2, "子丑寅", "a子丑寅"}};
+  // Carets count cells (two to a character).
+  for (const auto& c : cases) {
+    while (view.UndoManager().GetUndoCount() > 0) view.UndoManager().Undo();
+    ASSERT_EQ(BodyText(), "");
+    Type(c.text);
+    tool->SetCaretOffset(&view, c.caret);
+    CTextObj::SetOvertype(true);
+    Type(c.typed);
+    CTextObj::SetOvertype(false);
+    EXPECT_EQ(BodyText(), c.after) << c.text << " at " << c.caret << " typing " << c.typed;
+    view.UndoManager().Undo();
+    EXPECT_EQ(BodyText(), c.text) << "undo of typing " << c.typed;
+    view.UndoManager().Redo();
+    EXPECT_EQ(BodyText(), c.after) << "redo of typing " << c.typed;
+  }
+}
+
 TEST_F(TextToolTest, TypingOverASelectionReplacesIt) {
   Type("甲乙丙丁");
   tool->SetSelection(BodyPos{0, TextPos(0, 0, 2)}, BodyPos{0, TextPos(0, 0, 6)});

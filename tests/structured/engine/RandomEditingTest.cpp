@@ -598,9 +598,8 @@ class ScriptWriter {
          }},
         {"append rows", 1,
          [this] {
-           // More than one row at a time is appended without undo records, for hosts that fill a table
-           // record by record: undo-all cannot give such a record back.
-           return Keyed("append a row", [](CEditEngine& e) { e.AppendTableRows(-1, 1); });
+           const int count = 1 + Number(2);
+           return Keyed("append rows " + std::to_string(count), [count](CEditEngine& e) { e.AppendTableRows(-1, count); });
          }},
         {"clear unused fields", 1,
          [] { return Keyed("clear unused fields", [](CEditEngine& e) { e.ClearUnusedFields(); }); }},

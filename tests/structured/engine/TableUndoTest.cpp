@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "../model/TableFixture.h"
+#include "StorageFixture.h"
 
 using namespace structured;
 using namespace structured::test;
@@ -230,5 +231,25 @@ TEST(TableUndo, UndoAndRedoKeepTheRowsHeightModes) {
       EXPECT_EQ(table.GetRowHeight(0), fixedHeight);
       EXPECT_EQ(table.GetRow(1)->mode, 1);
     }
+  }
+}
+
+// A host that fills a table record by record appends rows of copies: undo takes every row away to the stored
+// bytes of before, redo brings them back to those of after, for one row and for several.
+TEST(TableUndo, AppendedRowsAreOneUndoStepWhateverTheirCount) {
+  for (int count : {1, 3}) {
+    SCOPED_TRACE(count);
+    TableRecord fixture;
+    CEditEngine& engine = fixture.record.engine;
+    engine.SetCurrentElement(fixture.Table()->GetCellAt(3)->GetLineAt(0)->GetElementAt(0), 0);
+    const std::string before = WriteNativeText(engine);
+    ASSERT_EQ(engine.AppendTableRows(-1, count), 1);
+    ASSERT_EQ(fixture.Table()->GetRowCount(), 2 + count);
+    const std::string after = WriteNativeText(engine);
+    engine.Undo();
+    EXPECT_EQ(WriteNativeText(engine), before);
+    EXPECT_FALSE(engine.CanUndo());
+    engine.Redo();
+    EXPECT_EQ(WriteNativeText(engine), after);
   }
 }

@@ -217,6 +217,9 @@ class CTextElement : public CFieldElement {
   CPtrArrayEx<CTextRun> runs_;
   // Set while a read text, just derived, is updated: the update need not derive it again.
   bool derived_ = false;
+  // Set when the value of an input kind is known to be empty (stored empty, or its braces taken off nothing):
+  // an empty source text then stays empty instead of taking the value shown for nothing.
+  bool emptyValue_ = false;
 };
 
 }  // namespace structured

@@ -195,3 +195,44 @@ TEST(DerivedTexts, AnEmptiedPromptReopensEmpty) {
     EXPECT_EQ(typed.compare(typed.find('>', tag), 6, ">x</c>"), 0) << typed;
   }
 }
+
+// A value of an input kind stored empty (a prompt, a choice or a format element emptied by editing) opens
+// as it was saved in every mode, shows nothing in the read-only ones, and stays empty through every mode
+// switch: neither its prompt nor its kind's label comes back to be stored at the next save.
+TEST(DerivedTexts, AnInputValueStoredEmptyStaysEmptyInEveryModeAndSwitch) {
+  std::string stored;
+  {
+    CEditWndBase window;
+    CEditEngine engine(&window);
+    engine.LoadBuiltInTemplate();
+    engine.InsertText("a");
+    for (int kind : {E_TEXT_COMMENT, E_TEXT_SINGLE, E_TEXT_MULTY, E_TEXT_HAVENO, E_TEXT_FORMAT}) {
+      ASSERT_TRUE(engine.InsertTextElement(kind));
+    }
+    stored = WriteNativeText(engine);
+    for (const char* type : {"comment", "single", "multy", "haveno", "format"}) {
+      const size_t tag = stored.find(std::string("text-type:") + type);
+      ASSERT_NE(tag, std::string::npos) << type;
+      const size_t open = stored.find('>', tag) + 1;
+      stored.erase(open, stored.find("</c>", open) - open);
+    }
+  }
+  for (int mode : {DOCMODE_EDIT, DOCMODE_READONLY, DOCMODE_DESIGN, DOCMODE_CLEAN}) {
+    SCOPED_TRACE(mode);
+    CEditWndBase window;
+    CEditEngine engine(&window);
+    engine.SetDocumentMode(mode);
+    ASSERT_TRUE(engine.OpenNative(stored));
+    EXPECT_EQ(WriteNativeText(engine), stored);
+    CLineObj* line = engine.GetCurrentDocument()->GetContent()->GetLineAt(0);
+    for (int to : {DOCMODE_READONLY, DOCMODE_EDIT, DOCMODE_CLEAN, DOCMODE_DESIGN, DOCMODE_READONLY}) {
+      engine.SetDocumentMode(to);
+      EXPECT_EQ(WriteNativeText(engine), stored) << "after a switch to " << to;
+      // Nothing of the emptied values is shown: braces alone where they can be edited, else nothing.
+      for (int k = 1; k + 1 < line->GetElementCount(); ++k) {
+        EXPECT_EQ(line->GetElementAt(k)->GetText(), to == DOCMODE_READONLY || to == DOCMODE_CLEAN ? "" : "{}")
+            << "element " << k << " after a switch to " << to;
+      }
+    }
+  }
+}

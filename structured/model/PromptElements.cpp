@@ -121,6 +121,15 @@ void CMicroFieldElement::UpdateText(bool, bool, bool second, bool) {
   SetSourceText(value);
 }
 
+void CMicroFieldElement::ShowValueAgain() {
+  const CDocBody* body = GetDocBody();
+  const CLineObj* base = GetBaseLine();
+  const CSectionObj* active = body != nullptr ? body->GetActiveSection() : nullptr;
+  const CElement* section = base != nullptr ? base->GetParent() : nullptr;
+  const bool inActiveArea = active == nullptr || section == nullptr || section == active;
+  UpdateText(true, true, !inActiveArea, false);
+}
+
 std::string CMicroFieldElement::GetKindAttrs() const {
   std::string text;
   if (!printable) text += " elem-printabled=\"false\"";

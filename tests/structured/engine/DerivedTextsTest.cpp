@@ -236,3 +236,37 @@ TEST(DerivedTexts, AnInputValueStoredEmptyStaysEmptyInEveryModeAndSwitch) {
     }
   }
 }
+
+// A micro field pasted where its item is not in the record (the field it was copied from was undone) shows
+// its name; a field of that name inserted later brings the item in, and every field of the name shows its
+// value, as the record shows it when opened again. Undo gives the record of before back.
+TEST(DerivedTexts, AnItemBroughtInIsShownByEveryMicroFieldOfItsName) {
+  const std::string name = "\xC4\xDA\xC8\xDD";  // 内容
+  CEditWndBase window;
+  CEditEngine engine(&window);
+  engine.LoadBuiltInTemplate();
+  engine.InsertText("x");
+  engine.StartUserAction();
+  ASSERT_TRUE(engine.InsertField(name, "c", 0, 1, 1));
+  engine.MoveLeft(true);
+  CByteBuffer copied;
+  ASSERT_TRUE(engine.WriteSelection(copied, 1));
+  engine.Undo();
+  engine.StartUserAction();
+  ASSERT_TRUE(engine.Paste(copied, 0));
+  const std::string pasted = WriteNativeText(engine);
+  ASSERT_EQ(pasted.find("c</c>"), std::string::npos) << pasted;
+  engine.StartUserAction();
+  ASSERT_TRUE(engine.InsertField(name, "a{b}", 0, 1, 1));
+  const std::string inserted = WriteNativeText(engine);
+  size_t shown = 0;
+  for (size_t at = inserted.find(">a{b}</c>"); at != std::string::npos; at = inserted.find(">a{b}</c>", at + 1)) ++shown;
+  EXPECT_EQ(shown, 2u) << inserted;
+  const Stored stored = SaveOpenSave(engine, "item-brought-in");
+  EXPECT_EQ(stored.reopened, inserted);
+  EXPECT_TRUE(stored.same());
+  engine.Undo();
+  EXPECT_EQ(WriteNativeText(engine), pasted);
+  engine.Redo();
+  EXPECT_EQ(WriteNativeText(engine), inserted);
+}

@@ -3,7 +3,8 @@
 // saved and read back at the end; and whole runs over every command in both editing modes that check undo-all,
 // redo-all and save, open and save every 50 steps under a watchdog. To look into a failing whole run:
 // WHOLE_RUN_MINIMISE=1 cuts its script down, WHOLE_RUN_EVERY=n checks every n steps, WHOLE_RUN_REOPEN=1 opens
-// the record from its own text after every step, WHOLE_RUN_OFF="a,b" switches commands off.
+// the record from its own text after every step, WHOLE_RUN_OFF="a,b" switches commands off, WHOLE_RUN_SEEDS=n
+// runs more seeds.
 
 #include <gtest/gtest.h>
 
@@ -395,15 +396,11 @@ class ScriptWriter {
         {"enter", 3, [] { return Keyed("enter", [](CEditEngine& e) { e.OnKeyReturn(); }); }},
         {"backspace", 4,
          [this] {
-           return Keyed("backspace", [held = Held("delete at a hidden block")](CEditEngine& e) {
-             if (!held || !NextToHiddenBlock(e)) e.OnKeyBackspace();
-           });
+           return Keyed("backspace", [](CEditEngine& e) { e.OnKeyBackspace(); });
          }},
         {"delete", 4,
          [this] {
-           return Keyed("delete", [held = Held("delete at a hidden block")](CEditEngine& e) {
-             if (!held || !NextToHiddenBlock(e)) e.OnKeyDelete();
-           });
+           return Keyed("delete", [](CEditEngine& e) { e.OnKeyDelete(); });
          }},
         {"move", 12,
          [this] {
@@ -435,22 +432,21 @@ class ScriptWriter {
                         [=](CEditEngine& e) { e.ClickAt(x, y, shift, ctrl); });
          }},
         {"copy and paste", 3,
-         [this] { return Plain("copy and paste", [held = HeldBreak()](CEditEngine& e) { CopyAndPaste(e, false, held); }); }},
+         [this] { return Plain("copy and paste", [](CEditEngine& e) { CopyAndPaste(e, false); }); }},
         {"paste after undo", 2,
-         [this] { return Plain("paste after undo", [held = HeldBreak()](CEditEngine& e) { CopyAndPaste(e, true, held); }); }},
+         [this] { return Plain("paste after undo", [](CEditEngine& e) { CopyAndPaste(e, true); }); }},
         {"plain paste", 2,
          [this] {
            const std::string text = Pick<const char*>({"pasted", "one\r\ntwo", "a\\b {c}"});
-           return Keyed("plain paste " + text, [text, held = HeldBreak()](CEditEngine& e) {
-             if (held && OnLineBreak(e)) return;
+           return Keyed("plain paste " + text, [text](CEditEngine& e) {
              CByteBuffer buffer;
              buffer.Append(text);
              e.Paste(buffer, 1);
            });
          }},
-        {"phrase", 2, [this] { return Plain("phrase", [held = HeldBreak()](CEditEngine& e) { PickPhrase(e, false, held); }); }},
+        {"phrase", 2, [this] { return Plain("phrase", [](CEditEngine& e) { PickPhrase(e, false); }); }},
         {"phrase after undo", 2,
-         [this] { return Plain("phrase after undo", [held = HeldBreak()](CEditEngine& e) { PickPhrase(e, true, held); }); }},
+         [this] { return Plain("phrase after undo", [](CEditEngine& e) { PickPhrase(e, true); }); }},
         {"text element", 2,
          [this] {
            const int kind = 1 + Number(10);
@@ -510,24 +506,14 @@ class ScriptWriter {
         {"clear line", 1, [] { return Keyed("clear line", [](CEditEngine& e) { e.ClearCurrentLine(); }); }},
         {"duplicate line", 1, [] { return Keyed("duplicate line", [](CEditEngine& e) { e.DuplicateCurrentLine(); }); }},
         {"prompt from selection", 1,
-         [this] {
-           return Keyed("prompt from selection", [held = Held("a prompt text with a backslash")](CEditEngine& e) {
-             // A prompt whose prompt text is a backslash may reopen with other text (a fault left to its own
-             // mend).
-             if (held && e.GetFieldText(-1, -1, -1, -1, true).find('\\') != std::string::npos) return;
-             e.ConvertSelectionToPrompt();
-           });
-         }},
+         [] { return Keyed("prompt from selection", [](CEditEngine& e) { e.ConvertSelectionToPrompt(); }); }},
         {"font", 1,
          [this] {
            CharFormatRec record;
            record.mask = Pick<uint32_t>({0x4, 0x8, 0x10, 0x2, 0x20, 0x100});
            record.value = record.mask == 0x2 ? -(10 + Number(10)) : record.mask == 0x20 ? Number(3) : Number(2);
            return Plain("font " + std::to_string(record.mask) + "=" + std::to_string(record.value),
-                        [record, held = Held("style an item")](CEditEngine& e) {
-                          if (held && record.mask == 0x20 && ItemNearby(e)) return;
-                          e.ApplyFont(record);
-                        });
+                        [record](CEditEngine& e) { e.ApplyFont(record); });
          }},
         {"paragraph", 1,
          [this] {
@@ -643,14 +629,7 @@ class ScriptWriter {
                    }};
   }
   Command Typing(const std::string& text, bool key) {
-    return Keyed((key ? "type key " : "type ") + text, [text, key, held = Held("type into an item")](CEditEngine& e) {
-      // A micro field's text is the record's item value: what is typed into it is lost at the next open (a
-      // fault left to its own mend).
-      const CFieldElement* current = e.GetCurrentElement();
-      if (held && current != nullptr && current->GetTextKind() == E_TEXT_MICRO_FIELD && e.GetCaretCharPos() > 0 &&
-          e.GetCaretCharPos() < current->GetLength()) {
-        return;
-      }
+    return Keyed((key ? "type key " : "type ") + text, [text, key](CEditEngine& e) {
       if (key) e.OnChar(text);
       else e.InsertText(text);
     });
@@ -675,55 +654,11 @@ class ScriptWriter {
     });
   }
 
-  // With "paste on a line break" switched off, nothing is pasted where an undo left the caret on a line's
-  // break (a fault mended elsewhere).
-  bool HeldBreak() const { return Held("paste on a line break"); }
-  bool Held(const char* name) const { return off_.count(name) != 0; }
-  // A block element whose text is hidden, at the caret or beside it: Backspace and Delete there cut a byte
-  // of its text (a fault left to its own mend).
-  // A micro field in the caret's line or in a selection (a script set on its text is lost at the next open).
-  static bool ItemNearby(CEditEngine& e) {
-    const CFieldElement* current = e.GetCurrentElement();
-    if (current == nullptr || current->GetLine() == nullptr) return false;
-    if (e.HasSelection()) return true;
-    const CLineObj* line = current->GetLine();
-    for (int k = 0; k < line->GetElementCount(); ++k) {
-      if (line->GetElementAt(k)->GetTextKind() == E_TEXT_MICRO_FIELD) return true;
-    }
-    return false;
-  }
-  // So does either key at a micro field, whose text is the record's item value (lost at the next open).
-  static bool NextToHiddenBlock(CEditEngine& e) {
-    const CFieldElement* current = e.GetCurrentElement();
-    if (current == nullptr || current->GetLine() == nullptr) return false;
-    const CLineObj* line = current->GetLine();
-    const int index = line->IndexOfElement(current);
-    for (int k = index - 1; k <= index + 1; ++k) {
-      const CFieldElement* each = line->GetElementAt(k);
-      if (each == nullptr) continue;
-      if (each->GetTextKind() == E_TEXT_BLOCK && e.showBlockText == 0) return true;
-      if (each->GetTextKind() == E_TEXT_MICRO_FIELD) return true;
-    }
-    return e.HasSelection();
-  }
-  // Also where the deletion of a selection over several lines leaves it there, and inside an element that
-  // shows an item or a keyword (whose pasted text is lost at the next open).
-  static bool OnLineBreak(CEditEngine& e) {
-    const CFieldElement* current = e.GetCurrentElement();
-    if (current == nullptr || current->GetKind() == FET_LINEBREAK) return true;
-    const int kind = current->GetTextKind();
-    if (kind == E_TEXT_MICRO_FIELD || kind == E_TEXT_HYPERLINK) return true;
-    CCursorPos start, end;
-    e.GetSelection(start, end);
-    return e.HasSelection() && (start.baseline != end.baseline || start.line != end.line || start.cellindex != end.cellindex);
-  }
-
-  static void CopyAndPaste(CEditEngine& e, bool afterUndo, bool held) {
+  static void CopyAndPaste(CEditEngine& e, bool afterUndo) {
     if (!e.HasSelection()) e.MoveLeft(true);
     CByteBuffer copied;
     if (!e.WriteSelection(copied, 1)) return;
     if (!afterUndo) e.MoveEnd(false);
-    if (held && OnLineBreak(e)) return;
     e.StartUserAction();
     e.Paste(copied, 0);
     if (!afterUndo) return;
@@ -732,8 +667,7 @@ class ScriptWriter {
     e.Paste(copied, 0);
   }
 
-  static void PickPhrase(CEditEngine& e, bool afterUndo, bool held) {
-    if (held && OnLineBreak(e)) return;
+  static void PickPhrase(CEditEngine& e, bool afterUndo) {
     CByteBuffer phrase;
     phrase.Append(std::string(kPhrase));
     e.StartUserAction();
@@ -901,20 +835,10 @@ std::vector<Command> Minimise(int mode, std::vector<Command> script, const std::
   return script;
 }
 
-// The commands switched off until their own mends hold, with what each does wrong:
-// - paste after undo, phrase after undo, paste on a line break: a paste or a phrase where an undo (or the
-//   deletion of a selection over lines) left the caret on a line's break goes behind the break, and one inside
-//   a micro field or a keyword is lost at the next open;
-// - field text, type into an item, style an item: text or a script put into a micro field by the host, by keys
-//   or by the format commands is lost at the next open;
-// - delete at a hidden block: Backspace and Delete there cut one byte of the block's text;
-// - a prompt text with a backslash: a prompt made of a selected "\" and then emptied, stored with tip="\" and
-//   no text, reopens holding "\";
-// WHOLE_RUN_OFF adds names, separated by commas.
+// Every command is drawn; WHOLE_RUN_OFF="a,b" switches commands off by name, to find which one a failing run
+// needs.
 std::set<std::string> SwitchedOff() {
-  std::set<std::string> off = {"paste after undo",         "phrase after undo", "paste on a line break",
-                                "field text",               "type into an item", "style an item",
-                                "delete at a hidden block", "a prompt text with a backslash"};
+  std::set<std::string> off;
   if (const char* extra = std::getenv("WHOLE_RUN_OFF")) {
     const std::string names = extra;
     for (size_t at = 0; at <= names.size();) {
@@ -963,7 +887,10 @@ std::string CaseName(const ::testing::TestParamInfo<WholeRunCase>& info) {
 
 std::vector<WholeRunCase> Cases() {
   std::vector<WholeRunCase> cases;
-  for (unsigned seed = 1; seed <= 40; ++seed) {
+  // WHOLE_RUN_SEEDS=n runs the seeds 1 to n instead of 1 to 40, to look for faults beyond them.
+  const char* seeds = std::getenv("WHOLE_RUN_SEEDS");
+  const unsigned last = seeds != nullptr && std::atoi(seeds) > 0 ? static_cast<unsigned>(std::atoi(seeds)) : 40u;
+  for (unsigned seed = 1; seed <= last; ++seed) {
     for (int mode : {DOCMODE_EDIT, DOCMODE_DESIGN}) cases.push_back({seed, mode});
   }
   return cases;
@@ -971,12 +898,8 @@ std::vector<WholeRunCase> Cases() {
 
 }  // namespace
 
-TEST_P(WholeRuns, UndoAllRedoAllAndSaveOpenSaveHoldEveryFiftyStepsAndEveryCallReturns) {
+TEST_P(WholeRuns, WithEveryCommandUndoAllRedoAllAndSaveOpenSaveHoldEveryFiftyStepsAndEveryCallReturns) {
   RunSeed(GetParam(), SwitchedOff());
 }
-
-// Every command on, none held back: for the mends of the faults the switches name (run with
-// --gtest_also_run_disabled_tests).
-TEST_P(WholeRuns, DISABLED_WithNothingSwitchedOff) { RunSeed(GetParam(), {}); }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, WholeRuns, ::testing::ValuesIn(Cases()), CaseName);

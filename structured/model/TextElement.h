@@ -194,6 +194,9 @@ class CTextElement : public CFieldElement {
   // `held` keeps the result when it cannot be a part of `source`.
   std::string_view SourceBracesStripped(std::string_view source, std::string& held) const;
   std::string SourceWithoutBraces(const std::string& source) const;
+  // A shown text of the element's own (a micro field's value, a keyword's name) with the text colour and the
+  // script the element carries, which go with the whole of such a text.
+  std::string WithWholeStyles(const std::string& text) const;
   void ClearRuns();
   // The native opening tag (parts 1 to 12; the revisal attribute only when asked).
   std::string NativeOpeningTag(bool withRevisal, bool withFontProps) const;

@@ -60,6 +60,19 @@ std::string CTextElement::FormatControlWord(int type, int value) {
   return std::string("\\") + kNames[type] + std::to_string(value) + " ";
 }
 
+std::string CTextElement::WithWholeStyles(const std::string& text) const {
+  int colour = 0;
+  int script = 0;
+  for (const CTextRun* run : runs_) {
+    if (run->type == RUN_TEXTCOLOR && run->value != 0 && colour == 0) colour = run->value;
+    if (run->type == RUN_SCRIPT && run->value != 0 && script == 0) script = run->value;
+  }
+  std::string styled = text;
+  if (script != 0) styled = FormatControlWord(RUN_SCRIPT, script) + styled + FormatControlWord(RUN_SCRIPT, 0);
+  if (colour != 0) styled = FormatControlWord(RUN_TEXTCOLOR, colour) + styled + FormatControlWord(RUN_TEXTCOLOR, 0);
+  return styled;
+}
+
 std::string CTextElement::WholeRevisalAttr() const { return GetRevisalText(); }
 
 std::string CTextElement::NativeOpeningTag(bool withRevisal, bool withFontProps) const {

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "StorageFixture.h"
+#include "structured/engine/FormatRecords.h"
 #include "platform/win/Folders.h"
 #include "structured/model/PromptElements.h"
 
@@ -269,4 +270,50 @@ TEST(DerivedTexts, AnItemBroughtInIsShownByEveryMicroFieldOfItsName) {
   EXPECT_EQ(WriteNativeText(engine), pasted);
   engine.Redo();
   EXPECT_EQ(WriteNativeText(engine), inserted);
+}
+
+// A script given to a selection over a micro field, a keyword and a block that hides its
+// text goes with the whole of each (the first two show texts of the record's own again, the block's shown
+// box is no position in its text): the stored record opens as it was, with the same HTML, no character is
+// cut, and undo gives the bytes of before.
+TEST(DerivedTexts, AStyleOverAMicroFieldAKeywordOrAHiddenBlockGoesWithTheWholeOfEach) {
+  struct Case {
+    uint32_t mask;
+    int value;
+    const char* word;
+  };
+  const Case cases[] = {{0x20, 2, "\\script2 "}, {0x20, 1, "\\script1 "}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word);
+    CEditWndBase window;
+    CEditEngine engine(&window);
+    engine.LoadBuiltInTemplate();
+    engine.InsertText("a");
+    ASSERT_TRUE(engine.InsertField("m1", "v", 0, 1, 1));
+    ASSERT_TRUE(engine.InsertTextElement(E_TEXT_HYPERLINK));
+    ASSERT_TRUE(engine.InsertTextElement(E_TEXT_BLOCK));
+    ASSERT_EQ(engine.GetCurrentElement()->GetLength(), 1);  // the block shows its box, not its text
+    engine.InsertTextElement(E_TEXT_NORMAL);
+    const std::string before = WriteNativeText(engine);
+    engine.SelectAll();
+    CharFormatRec record;
+    record.mask = c.mask;
+    record.value = c.value;
+    engine.StartUserAction();
+    engine.ApplyFont(record);
+    const std::string styled = WriteNativeText(engine);
+    // The block's 标题定位符, the micro value and the keyword's name, each whole after the word.
+    EXPECT_NE(styled.find(std::string(">") + c.word + "\xB1\xEA\xCC\xE2\xB6\xA8\xCE\xBB\xB7\xFB"), std::string::npos)
+        << styled;
+    EXPECT_NE(styled.find(std::string(">") + c.word + "v"), std::string::npos) << styled;
+    EXPECT_NE(styled.find(std::string(">") + c.word + "\xB9\xD8\xBC\xFC\xB4\xCA"), std::string::npos) << styled;
+    const Stored stored = SaveOpenSave(engine, "styled-derived");
+    EXPECT_EQ(stored.reopened, styled);
+    EXPECT_TRUE(stored.same());
+    CEditEngine reopened(&window);
+    ASSERT_TRUE(reopened.OpenNative(styled));
+    EXPECT_EQ(WriteNativeText(reopened, OUTPUT_HTML), WriteNativeText(engine, OUTPUT_HTML));
+    engine.Undo();
+    EXPECT_EQ(WriteNativeText(engine), before);
+  }
 }

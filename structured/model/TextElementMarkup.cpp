@@ -116,7 +116,8 @@ std::string CTextElement::GetPropsText() const {
 std::string CTextElement::GetRecordedPropsText() const {
   std::string text = GetPropsText();
   const std::string layer = GetLayerNo();
-  if (!layer.empty() && !text.empty() && text.back() == '>') text.insert(text.size() - 1, AttrText("layer-no", layer));
+  // An empty layer number is recorded too: undoing a change that gave the element one takes it away again.
+  if (!text.empty() && text.back() == '>') text.insert(text.size() - 1, AttrText("layer-no", layer));
   return text;
 }
 

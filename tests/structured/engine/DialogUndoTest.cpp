@@ -31,12 +31,16 @@ class AnsweringWindow : public CEditWndBase {
   bool EditBlockProps(CBlockPropData& data) override {
     data.name = Gb("名称");
     data.code = "C9";
+    data.layerNo = "2";
     if (!data.content.empty()) data.content = Gb("不可删除的固定内容");
     return true;
   }
   bool EditFormatProps(CFormatPropData& data) override {
     data.name = "f";
     data.content = "12";
+    data.minimum = "0";
+    data.maximum = "999";
+    data.maxLength = 6;
     return true;
   }
   int RunListSelect(CListSelectData& data) override {

@@ -149,25 +149,30 @@ TEST(DialogUndo, APickedValueAndItsAnsweredMarkAreOneStep) {
   }
 }
 
-// Undo of a whole element's deletion mark takes back only the mark: the options a dialog gave the element stay.
+// Undo of a whole element's deletion mark takes back only the mark: the options a dialog gave the element, and
+// a format element's limits, mask and answered mark, stay.
 TEST(DialogUndo, UndoOfADeletionMarkKeepsTheElementsOptions) {
-  AnsweringWindow window;
-  CEditEngine engine(&window);
-  engine.LoadBuiltInTemplate();
-  ASSERT_TRUE(engine.OnChar("a"));
-  ASSERT_TRUE(engine.InsertTextElement(E_TEXT_SINGLE));
-  ASSERT_EQ(engine.EditElementProperties(), 0);
-  engine.SetRevisalInfo(0, 1, "Doctor", "D01", "");
-  CFieldElement* choice = engine.GetCurrentElement();
-  ASSERT_EQ(choice->GetTextKind(), E_TEXT_SINGLE);
-  const std::string before = WriteNativeText(engine);
-  ASSERT_NE(before.find("items="), std::string::npos);
-  engine.StartUserAction();
-  choice->MarkRevisalDeleted(1);
-  const std::string marked = WriteNativeText(engine);
-  ASSERT_NE(marked.find("revisal=\"-1\""), std::string::npos) << marked;
-  engine.Undo();
-  EXPECT_EQ(WriteNativeText(engine), before);
-  engine.Redo();
-  EXPECT_EQ(WriteNativeText(engine), marked);
+  for (const int kind : {E_TEXT_SINGLE, E_TEXT_FORMAT}) {
+    SCOPED_TRACE(kind);
+    AnsweringWindow window;
+    CEditEngine engine(&window);
+    engine.LoadBuiltInTemplate();
+    ASSERT_TRUE(engine.OnChar("a"));
+    ASSERT_TRUE(engine.InsertTextElement(kind));
+    ASSERT_EQ(engine.EditElementProperties(), 0);
+    if (kind == E_TEXT_FORMAT) ASSERT_TRUE(engine.OpenValuePopup(0, 0));
+    engine.SetRevisalInfo(0, 1, "Doctor", "D01", "");
+    CFieldElement* element = engine.GetCurrentElement();
+    ASSERT_EQ(element->GetTextKind(), kind);
+    const std::string before = WriteNativeText(engine);
+    ASSERT_NE(before.find(kind == E_TEXT_FORMAT ? "select-oper" : "items="), std::string::npos) << before;
+    engine.StartUserAction();
+    element->MarkRevisalDeleted(1);
+    const std::string marked = WriteNativeText(engine);
+    ASSERT_NE(marked.find("revisal=\"-1\""), std::string::npos) << marked;
+    engine.Undo();
+    EXPECT_EQ(WriteNativeText(engine), before);
+    engine.Redo();
+    EXPECT_EQ(WriteNativeText(engine), marked);
+  }
 }

@@ -176,3 +176,32 @@ TEST(DialogUndo, UndoOfADeletionMarkKeepsTheElementsOptions) {
     EXPECT_EQ(WriteNativeText(engine), marked);
   }
 }
+
+// After a property dialog gave an element a text of other characters, the caret stands after the element for
+// the section too: a selection made from it with Shift takes whole characters, and what is copied and pasted
+// from it opens as saved.
+TEST(DialogUndo, ASelectionAfterAPropertyChangeTakesWholeCharacters) {
+  AnsweringWindow window;
+  CEditEngine engine(&window);
+  engine.LoadBuiltInTemplate();
+  ASSERT_TRUE(engine.OnChar("a"));
+  engine.StartUserAction();
+  ASSERT_TRUE(engine.InsertField("f1", "v", 0, 2, 1));  // a fixed element holding "v"
+  ASSERT_EQ(engine.GetCurrentElement()->GetTextKind(), E_TEXT_FIX);
+  engine.StartUserAction();
+  ASSERT_EQ(engine.EditElementProperties(), 0);
+  engine.MoveLeft(true);
+  CByteBuffer copied;
+  ASSERT_TRUE(engine.WriteSelection(copied, 1));
+  const std::string text = copied.ToString();
+  EXPECT_NE(text.find(Gb("容</c>")), std::string::npos) << text;
+  engine.MoveEnd(false);
+  engine.StartUserAction();
+  ASSERT_TRUE(engine.Paste(copied, 0));
+  const std::string pasted = WriteNativeText(engine);
+  CEditWndBase other;
+  CEditEngine reopened(&other);
+  ASSERT_TRUE(reopened.OpenNative(pasted));
+  EXPECT_EQ(WriteNativeText(reopened), pasted);
+  EXPECT_EQ(WriteNativeText(reopened, OUTPUT_HTML), WriteNativeText(engine, OUTPUT_HTML));
+}

@@ -178,6 +178,14 @@ void CTextElement::WriteSelected(CByteBuffer& buffer, int mode) {
   if (start > end) std::swap(start, end);
   if (start < 0) start = 0;
   if (end > GetLength()) end = GetLength();
+  // A selection end on the second byte of a character takes the whole character: a copy never cuts one.
+  if (end <= static_cast<int>(display_.size())) {
+    if (start > 0 && start < end && platform::CharStartAt(display_, static_cast<size_t>(start)) != static_cast<size_t>(start)) --start;
+    if (end > 0 && end < static_cast<int>(display_.size()) &&
+        platform::CharStartAt(display_, static_cast<size_t>(end)) != static_cast<size_t>(end)) {
+      ++end;
+    }
+  }
   const CDocBody* body = GetDocBody();
   if (mode == 1) {
     if (!HasSelection()) return;

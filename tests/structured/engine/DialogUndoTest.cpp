@@ -149,10 +149,10 @@ TEST(DialogUndo, APickedValueAndItsAnsweredMarkAreOneStep) {
   }
 }
 
-// Undo of a whole element's deletion mark takes back only the mark: the options a dialog gave the element, and
-// a format element's limits, mask and answered mark, stay.
+// Undo of a whole element's deletion mark takes back only the mark: the options a dialog gave the element, its
+// answered mark and a format element's limits and mask stay.
 TEST(DialogUndo, UndoOfADeletionMarkKeepsTheElementsOptions) {
-  for (const int kind : {E_TEXT_SINGLE, E_TEXT_FORMAT}) {
+  for (const int kind : {E_TEXT_SINGLE, E_TEXT_MULTY, E_TEXT_FORMAT}) {
     SCOPED_TRACE(kind);
     AnsweringWindow window;
     CEditEngine engine(&window);
@@ -160,7 +160,8 @@ TEST(DialogUndo, UndoOfADeletionMarkKeepsTheElementsOptions) {
     ASSERT_TRUE(engine.OnChar("a"));
     ASSERT_TRUE(engine.InsertTextElement(kind));
     ASSERT_EQ(engine.EditElementProperties(), 0);
-    if (kind == E_TEXT_FORMAT) ASSERT_TRUE(engine.OpenValuePopup(0, 0));
+    ASSERT_TRUE(engine.OpenValuePopup(0, 0));
+    ASSERT_NE(WriteNativeText(engine).find("select-oper"), std::string::npos);
     engine.SetRevisalInfo(0, 1, "Doctor", "D01", "");
     CFieldElement* element = engine.GetCurrentElement();
     ASSERT_EQ(element->GetTextKind(), kind);

@@ -310,7 +310,9 @@ TEST(RandomEditing, UndoOfEnterAtTheStartOfTheFirstLineLeavesThePagesOnLiveLines
 // ---------------------------------------------------------------------------------------------------------
 // Whole runs: every command the input window and the host reach, in the record-editing and the design mode,
 // with find and replace of every element kind and replacement text, paste and phrase picks after undo, fields,
-// tables and the page areas. Every 50 steps undoing everything must give the start's stored bytes, redoing
+// tables and the page areas, the property dialogs, value lists and table dialogs answered with changes, the
+// host's row appends and row modes, and several users writing under revisions. Every 50 steps undoing
+// everything must give the start's stored bytes (from the page areas on), redoing
 // everything the bytes before the undo, and save, open and save again the same bytes, the same record and the
 // same HTML. Every call is watched: one that does not come back within a second ends the run. A run is a
 // script drawn from its seed first, so that a failing one can be cut down to the steps that matter.
@@ -327,6 +329,96 @@ const char* const kContentWord = "\xC4\xDA\xC8\xDD";
 const char* const kPhrase =
     "<p props=\"text-align:left\"><c props=\"text-type:normal\" name=\"\" code=\"\" codeSystem=\"\" >phrase "
     "\xB6\xCC\xD3\xEF</c></p>";
+
+// The window of a whole run: every dialog and pop-up answers OK with a change drawn from a counter, as a
+// person would answer it, so that what the property dialogs, the lists and the table dialogs change is
+// undone, redone, saved and opened again with the rest.
+class AnsweringWindow : public CEditWndBase {
+ public:
+  int RunListSelect(CListSelectData& data) override {
+    const unsigned n = Next();
+    for (size_t i = 0; i < data.chosen.size(); ++i) data.chosen[i] = (i + n) % 2 == 0 ? 1 : 0;
+    if (data.items.empty()) return 2;
+    return 1;
+  }
+  bool EditOptions(COptionsData& data) override {
+    const unsigned n = Next();
+    data.items = {"o" + std::to_string(n % 3), "\xD3\xD0" + std::to_string(n % 5), "p{q}"};
+    data.codes = {"c1", "", "c3"};
+    data.chosen = {n % 2, 0, 1};
+    if (data.mode != 0) data.groups = {0, n % 2, 1};
+    data.name = n % 4 == 0 ? "" : "opt" + std::to_string(n % 3);
+    data.nameShowStatus = static_cast<int>(n % 3);
+    data.needOperated = static_cast<int>(n % 2);
+    return true;
+  }
+  bool EditCommentProps(CCommentPropData& data) override {
+    const unsigned n = Next();
+    data.prompt = n % 3 == 0 ? "" : n % 3 == 1 ? "\xC7\xEB\xCA\xE4\xC8\xEB" : "tip\\x";
+    data.name = "p" + std::to_string(n % 2);
+    data.border = n % 2 == 0;
+    return true;
+  }
+  bool EditBlockProps(CBlockPropData& data) override {
+    const unsigned n = Next();
+    data.content = n % 3 == 0 ? "\xC4\xDA\xC8\xDD" + std::to_string(n) : n % 3 == 1 ? "c{d}" : "";
+    data.layerNo = std::to_string(n % 3);
+    data.name = data.mode == 1 ? (n % 2 == 0 ? "m1" : "m9") : data.name;
+    data.border = n % 2 == 1;
+    return true;
+  }
+  bool EditFormatProps(CFormatPropData& data) override {
+    const unsigned n = Next();
+    data.formatType = static_cast<int>(n % 3);
+    data.maxLength = 6;
+    data.decimals = static_cast<int>(n % 2);
+    data.minimum = "0";
+    data.maximum = "999";
+    data.content = n % 2 == 0 ? "12" : "";
+    return true;
+  }
+  bool RunFormatInput(CFormatInputData& data) override {
+    const unsigned n = Next();
+    std::string message;
+    return data.Accept(n % 2 == 0 ? "42" : "7.5", data.value, message);
+  }
+  bool EditTableProps(CTablePropData& data) override {
+    const unsigned n = Next();
+    data.alignment = static_cast<int>(n % 3);
+    data.borderWidth = 1 + static_cast<int>(n % 2);
+    data.name = "t" + std::to_string(n % 2);
+    return true;
+  }
+  bool EditCellProps(CCellPropData& data) override {
+    const unsigned n = Next();
+    data.left = n % 2 == 0;
+    data.diagonal = static_cast<int>(n % 3);
+    data.fill = static_cast<int>(n % 2);
+    return true;
+  }
+  bool ChooseCellSplit(CSplitCellData& data) override {
+    data.option = static_cast<int>(Next() % 2);
+    return true;
+  }
+  bool EditColumnWidths(CColumnWidthData& data) override {
+    const unsigned n = Next();
+    for (size_t i = 0; i < data.widths.size(); ++i) data.widths[i] = 30 + static_cast<unsigned>((i + n) % 4) * 10;
+    return true;
+  }
+  bool ChooseDateTimeFormat(std::string& format) override {
+    format = Next() % 2 == 0 ? "%Y-%m-%d" : "%Y\xC4\xEA%m\xD4\xC2%d\xC8\xD5";
+    return true;
+  }
+  bool EditFormula(std::string& days, std::string& dayspans) override {
+    days = std::to_string(Next() % 9);
+    dayspans = "1";
+    return true;
+  }
+
+ private:
+  unsigned Next() { return counter_++; }
+  unsigned counter_ = 0;
+};
 
 // The record a whole run starts from, with every element kind, a table and, in the design mode, text in the
 // page areas.
@@ -368,7 +460,7 @@ class WholeRunRecord {
     return areas;
   }
 
-  CEditWndBase window;
+  AnsweringWindow window;
   CEditEngine engine;
 };
 
@@ -590,8 +682,36 @@ class ScriptWriter {
         {"clear unused fields", 1,
          [] { return Keyed("clear unused fields", [](CEditEngine& e) { e.ClearUnusedFields(); }); }},
         {"auto arrange", 1, [] { return Keyed("auto arrange", [](CEditEngine& e) { e.AutoArrange(); }); }},
+        {"element properties", 2,
+         [] { return Keyed("element properties", [](CEditEngine& e) { e.EditElementProperties(); }); }},
+        {"open chooser", 2, [] { return Keyed("open chooser", [](CEditEngine& e) { e.OpenValuePopup(0, 0); }); }},
+        {"enter inside", 1,
+         [] {
+           return Keyed("enter inside", [](CEditEngine& e) {
+             if (e.GetCurrentElement() != nullptr && e.GetCurrentElement()->GetLength() > 2) {
+               e.SetCurrentElement(e.GetCurrentElement(), 1);
+             }
+             e.OnKeyReturn();
+           });
+         }},
+        {"row mode", 1,
+         [this] {
+           const int row = Number(3);
+           const int mode = Number(4);
+           return Keyed("row mode " + std::to_string(row) + "," + std::to_string(mode),
+                        [=](CEditEngine& e) { e.SetTableRowMode(row, mode, 1.5f); });
+         }},
         {"undo", 6, [] { return Plain("undo", [](CEditEngine& e) { e.Undo(); }); }},
         {"redo", 4, [] { return Plain("redo", [](CEditEngine& e) { e.Redo(); }); }},
+        // Another user begins to write: what follows is marked as that user's revision.
+        {"other user", 3,
+         [this] {
+           const int user = 1 + Number(3);
+           return Plain("user " + std::to_string(user), [user](CEditEngine& e) {
+             const char* names[] = {"", "Doctor", "Chief", "\xD6\xF7\xC8\xCE"};
+             e.SetRevisalInfo(0, user, names[user], "D0" + std::to_string(user), "2024-05-07 10:00:00;ward");
+           });
+         }},
     };
     int total = 0;
     for (const Maker& maker : makers) {
@@ -689,6 +809,15 @@ std::vector<Command> WriteScript(unsigned seed, int steps, const std::set<std::s
   return script;
 }
 
+// The record from its page areas on: what undoing everything gives back (the revision records above it only
+// grow when another user begins to write).
+std::string BodyOf(const std::string& text) {
+  const size_t header = text.find("<header>");
+  const size_t content = text.find("<content>");
+  const size_t at = header != std::string::npos ? header : content;
+  return at == std::string::npos ? text : text.substr(at);
+}
+
 std::string SavedBytes(CEditEngine& engine, const std::string& path) {
   if (!engine.SaveDocument(path, OUTPUT_NATIVE, 0)) return "(not saved)";
   return ReadFileBytes(path);
@@ -775,8 +904,8 @@ std::string RunScript(int mode, const std::vector<Command>& script, int every, W
       }
       undone.push_back(count);
     }
-    const std::string undoneText = WriteNativeText(engine);
-    if (undoneText != start) return "undo all" + where + FirstDifference(undoneText, start);
+    const std::string undoneText = BodyOf(WriteNativeText(engine));
+    if (undoneText != BodyOf(start)) return "undo all" + where + FirstDifference(undoneText, BodyOf(start));
     size_t k = 0;
     for (CSectionObj* section : WholeRunRecord::Areas(body)) {
       if (engine.SwitchEditArea(areaOf(section))) {
@@ -903,3 +1032,12 @@ TEST_P(WholeRuns, WithEveryCommandUndoAllRedoAllAndSaveOpenSaveHoldEveryFiftySte
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, WholeRuns, ::testing::ValuesIn(Cases()), CaseName);
+TEST(Scratch, RevisalCount) {
+  for (unsigned seed = 1; seed <= 5; ++seed) for (int mode : {0, 2}) {
+    WholeRunRecord record(mode);
+    for (const Command& c : WriteScript(seed, 400, {})) c.run(record.engine);
+    const std::string t = WriteNativeText(record.engine);
+    size_t n = 0; for (size_t at = t.find("revisal"); at != std::string::npos; at = t.find("revisal", at + 1)) ++n;
+    printf("seed %u mode %d: %zu revisal words, %zu bytes\n", seed, mode, n, t.size());
+  }
+}

@@ -38,17 +38,30 @@ void CEditEngine::RelayoutPageAreas(bool withFixedHeader) {
   UpdateView(1);
 }
 
+namespace {
+
+// A page setting that the record would not read back as it stands (a side or margin out of bounds, margins
+// that leave no room for the text) is refused, and the record keeps the one it has.
+bool TakePageSetting(CDocBody& body, const CPageSetting& page) {
+  if (!page.IsStorable()) return false;
+  body.GetPageSetting() = page;
+  return true;
+}
+
+}  // namespace
+
 bool CEditEngine::SetPaperByName(const std::string& name) {
   CDocBody* body = GetCurrentDocument();
   if (body == nullptr || name.empty()) return false;
   const int index = FindPaperIndex(name);
   if (GetPaper(index).name != name) return false;
-  CPageSetting& page = body->GetPageSetting();
+  CPageSetting page = body->GetPageSetting();
   if (name != "Custom") {
     page.width = ToMillimetres(GetPaper(index).width, GetPaper(index).unit);
     page.height = ToMillimetres(GetPaper(index).height, GetPaper(index).unit);
   }
   page.SetPaperIndex(index);
+  if (!TakePageSetting(*body, page)) return false;
   NoteStoredChange();
   RelayoutPageAreas(false);
   return true;
@@ -57,9 +70,10 @@ bool CEditEngine::SetPaperByName(const std::string& name) {
 bool CEditEngine::SetPaperSize(double width, double height) {
   CDocBody* body = GetCurrentDocument();
   if (body == nullptr) return false;
-  CPageSetting& page = body->GetPageSetting();
+  CPageSetting page = body->GetPageSetting();
   if (width >= 0) page.width = std::min(width, kMaxLength);
   if (height >= 0) page.height = std::min(height, kMaxLength);
+  if (!TakePageSetting(*body, page)) return false;
   NoteStoredChange();
   RelayoutPageAreas(false);
   return true;
@@ -68,12 +82,13 @@ bool CEditEngine::SetPaperSize(double width, double height) {
 bool CEditEngine::SetMargins(double horizontal, double top, double bottom, double header, double footer) {
   CDocBody* body = GetCurrentDocument();
   if (body == nullptr) return false;
-  CPageSetting& page = body->GetPageSetting();
+  CPageSetting page = body->GetPageSetting();
   if (horizontal >= 0) page.left = page.right = std::min(horizontal, kMaxLength);
   if (top >= 0) page.top = std::min(top, kMaxLength);
   if (bottom >= 0) page.bottom = std::min(bottom, kMaxLength);
   if (header >= 0) page.headerDistance = std::min(header, kMaxLength);
   if (footer >= 0) page.footerDistance = std::min(footer, kMaxLength);
+  if (!TakePageSetting(*body, page)) return false;
   NoteStoredChange();
   RelayoutPageAreas(false);
   return true;
@@ -82,10 +97,11 @@ bool CEditEngine::SetMargins(double horizontal, double top, double bottom, doubl
 bool CEditEngine::SetPageValue(double value, int which) {
   CDocBody* body = GetCurrentDocument();
   if (body == nullptr || which < 1 || which > 7) return false;
-  CPageSetting& page = body->GetPageSetting();
+  CPageSetting page = body->GetPageSetting();
   double* const fields[] = {&page.left, &page.right, &page.top, &page.bottom,
                             &page.headerDistance, &page.footerDistance, &page.binding};
   *fields[which - 1] = std::clamp(value, -kMaxLength, kMaxLength);
+  if (!TakePageSetting(*body, page)) return false;
   NoteStoredChange();
   RelayoutPageAreas(false);
   return true;

@@ -63,9 +63,9 @@ constexpr TagEntry kTags[] = {
     {"fixheader", TAG_FIXHEADER},
 };
 
-constexpr double kMinPageLength = 20;
-constexpr double kMaxPageLength = 5000;
-constexpr double kMaxMargin = 1000;
+constexpr double kMinPageLength = CPageSetting::kMinPageLength;
+constexpr double kMaxPageLength = CPageSetting::kMaxPageLength;
+constexpr double kMaxMargin = CPageSetting::kMaxMargin;
 
 bool IsReserved(int code) {
   return code == TAG_VERSION || code == TAG_STYLES || code == TAG_S || code == TAG_DATA || code == TAG_D;

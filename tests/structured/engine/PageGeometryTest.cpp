@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <functional>
 
 #include "../model/TableFixture.h"
 #include "StorageFixture.h"
@@ -430,4 +431,44 @@ TEST(PageGeometry, ANarrowerColumnWrapsItsCellsTextAndTheRowGrowsAsTheOpenedReco
   // Undo gives the wide column and its short row back.
   for (int i = 0; i < 6; ++i) engine.Undo();
   EXPECT_EQ(table->GetCellAt(0)->GetLineAt(0)->GetRowCount(), rowsBefore);
+}
+
+// A page setting the record would not read back as it stands is refused and changes nothing: margins that
+// leave no room for the text (also after a smaller paper), a negative margin, a paper side too short. What is
+// taken opens as it was saved.
+TEST(PageSetup, ASettingTheRecordCannotReadBackIsRefused) {
+  struct Case {
+    const char* name;
+    std::function<bool(CEditEngine&)> set;
+  };
+  const Case refused[] = {
+      {"margins wider than the paper", [](CEditEngine& e) { return e.SetMargins(100, -1, -1, -1, -1); }},
+      {"a negative margin", [](CEditEngine& e) { return e.SetPageValue(-5, 1); }},
+      {"a binding over the text", [](CEditEngine& e) { return e.SetPageValue(160, 7); }},
+      {"top and bottom over the height", [](CEditEngine& e) { return e.SetMargins(-1, 150, 150, -1, -1); }},
+      {"a paper too narrow", [](CEditEngine& e) { return e.SetPaperSize(10, -1); }},
+      {"a paper narrower than its margins", [](CEditEngine& e) {
+         return e.SetMargins(45, -1, -1, -1, -1) && e.SetPaperByName("A6");
+       }},
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.name);
+    CEditWndBase window;
+    CEditEngine engine(&window);
+    engine.LoadBuiltInTemplate();
+    engine.InsertText("a");
+    const CPageSetting kept = engine.GetCurrentDocument()->GetPageSetting();
+    EXPECT_FALSE(c.set(engine));
+    const CPageSetting& now = engine.GetCurrentDocument()->GetPageSetting();
+    EXPECT_EQ(now.GetPaperName(), c.name == std::string("a paper narrower than its margins") ? "A4" : kept.GetPaperName());
+    EXPECT_EQ(now.width, kept.width);
+    EXPECT_EQ(now.binding, kept.binding);
+    if (c.name != std::string("a paper narrower than its margins")) EXPECT_EQ(now.left, kept.left);
+    // The record as it stands opens as saved.
+    const std::string stored = WriteNativeText(engine);
+    CEditWndBase other;
+    CEditEngine reopened(&other);
+    ASSERT_TRUE(reopened.OpenNative(stored));
+    EXPECT_EQ(WriteNativeText(reopened), stored);
+  }
 }

@@ -29,7 +29,8 @@ void CEditEngine::RelayoutPageAreas(bool withFixedHeader) {
   if (body->HasFooter()) sections.push_back(body->GetFooter());
   for (CSectionObj* section : sections) {
     section->SetWidth(body->GetContentWidthPx());
-    section->SetHeight(body->GetContentHeightPx());
+    // The fixed header keeps its own height; its lines break for the new width as the other areas' do.
+    if (section->GetNodeType() != NODE_FIXHEADER) section->SetHeight(body->GetContentHeightPx());
     for (int i = 0; i < section->GetLineCount(); ++i) section->GetLineAt(i)->CalcLayout(dc);
   }
   body->Paginate();
@@ -63,7 +64,7 @@ bool CEditEngine::SetPaperByName(const std::string& name) {
   page.SetPaperIndex(index);
   if (!TakePageSetting(*body, page)) return false;
   NoteStoredChange();
-  RelayoutPageAreas(false);
+  RelayoutPageAreas(true);
   return true;
 }
 
@@ -75,7 +76,7 @@ bool CEditEngine::SetPaperSize(double width, double height) {
   if (height >= 0) page.height = std::min(height, kMaxLength);
   if (!TakePageSetting(*body, page)) return false;
   NoteStoredChange();
-  RelayoutPageAreas(false);
+  RelayoutPageAreas(true);
   return true;
 }
 
@@ -90,7 +91,7 @@ bool CEditEngine::SetMargins(double horizontal, double top, double bottom, doubl
   if (footer >= 0) page.footerDistance = std::min(footer, kMaxLength);
   if (!TakePageSetting(*body, page)) return false;
   NoteStoredChange();
-  RelayoutPageAreas(false);
+  RelayoutPageAreas(true);
   return true;
 }
 
@@ -103,7 +104,7 @@ bool CEditEngine::SetPageValue(double value, int which) {
   *fields[which - 1] = std::clamp(value, -kMaxLength, kMaxLength);
   if (!TakePageSetting(*body, page)) return false;
   NoteStoredChange();
-  RelayoutPageAreas(false);
+  RelayoutPageAreas(true);
   return true;
 }
 
@@ -157,7 +158,7 @@ void CEditEngine::SetFixedLineHeight(int height) {
     NoteStoredChange();
   }
   if (window_ != nullptr) window_->SetFixedLineHeight(height);
-  RelayoutPageAreas(false);
+  RelayoutPageAreas(true);
 }
 
 int CEditEngine::GetFixedLineHeight() const { return window_ != nullptr ? window_->GetFixedLineHeight() : 0; }

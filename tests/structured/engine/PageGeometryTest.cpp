@@ -472,3 +472,30 @@ TEST(PageSetup, ASettingTheRecordCannotReadBackIsRefused) {
     EXPECT_EQ(WriteNativeText(reopened), stored);
   }
 }
+
+// A paper or margin change breaks the fixed header's lines for the new width too, as the record opened again
+// does: the same height, the same HTML.
+TEST(PageSetup, TheFixedHeaderFollowsANewPaperWidth) {
+  CEditWndBase window;
+  CEditEngine engine(&window);
+  engine.LoadBuiltInTemplate();
+  engine.SetDocumentMode(DOCMODE_DESIGN);
+  engine.GetCurrentDocument()->GetFixHeader();
+  ASSERT_TRUE(engine.SwitchEditArea(3));
+  for (int i = 0; i < 6; ++i) engine.InsertText("fixed header words that wrap ");
+  ASSERT_TRUE(engine.SwitchEditArea(1));
+  engine.InsertText("a");
+  for (const std::function<bool()>& change : std::vector<std::function<bool()>>{
+           [&] { return engine.SetPaperSize(120, -1); }, [&] { return engine.SetMargins(10, -1, -1, -1, -1); },
+           [&] { return engine.SetPaperByName("A3"); }, [&] { return engine.SetPageValue(30, 2); }}) {
+    ASSERT_TRUE(change());
+    const std::string stored = WriteNativeText(engine);
+    CEditWndBase other;
+    CEditEngine reopened(&other);
+    ASSERT_TRUE(reopened.OpenNative(stored));
+    reopened.SetDocumentMode(DOCMODE_DESIGN);
+    EXPECT_EQ(engine.GetCurrentDocument()->GetFixHeader()->GetTotalHeight(),
+              reopened.GetCurrentDocument()->GetFixHeader()->GetTotalHeight());
+    EXPECT_EQ(WriteNativeText(engine, OUTPUT_HTML), WriteNativeText(reopened, OUTPUT_HTML));
+  }
+}

@@ -1032,12 +1032,3 @@ TEST_P(WholeRuns, WithEveryCommandUndoAllRedoAllAndSaveOpenSaveHoldEveryFiftySte
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, WholeRuns, ::testing::ValuesIn(Cases()), CaseName);
-TEST(Scratch, RevisalCount) {
-  for (unsigned seed = 1; seed <= 5; ++seed) for (int mode : {0, 2}) {
-    WholeRunRecord record(mode);
-    for (const Command& c : WriteScript(seed, 400, {})) c.run(record.engine);
-    const std::string t = WriteNativeText(record.engine);
-    size_t n = 0; for (size_t at = t.find("revisal"); at != std::string::npos; at = t.find("revisal", at + 1)) ++n;
-    printf("seed %u mode %d: %zu revisal words, %zu bytes\n", seed, mode, n, t.size());
-  }
-}

@@ -578,6 +578,17 @@ bool CNativeReader::Pop(int nodeType) {
     auto* cell = static_cast<CCellObj*>(node);
     if (cell->GetLineCount() == 0) cell->AddEmptyLine(false);
   }
+  if (nodeType == NODE_CONTENT && !fragment_) {
+    // A content without paragraphs (a damaged record) gets the empty line every content holds, so that the
+    // record has a page and a caret and can be written in.
+    auto* content = static_cast<CSectionObj*>(node);
+    if (content->GetLineCount() == 0 && body_ != nullptr) {
+      auto* line = new CLineObj(body_);
+      content->AppendLine(line);
+      line->AppendElement(new CTextElement());
+      FinishLine(line);
+    }
+  }
   if (nodeType == NODE_TABLE && static_cast<CTableObj*>(node)->GetCellCount() == 0) {
     // A table without cells cannot be laid out: it is given one empty cell row by its own grid.
     static_cast<CTableObj*>(node)->CreateGrid(1, 1, 100);

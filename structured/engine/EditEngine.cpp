@@ -152,6 +152,14 @@ void CEditEngine::RelayoutElement(CFieldElement* element) {
     line->RecalcLayout();
   }
   SetCurrentElement(element, element->GetLength());
+  // The section's caret follows, so that a selection made from it next starts where the caret shows and not
+  // at a position of the element's text of before (which may fall inside a character of the new one).
+  if (CSectionObj* section = GetActiveSection(); section != nullptr && element->GetBaseLine() != nullptr &&
+                                                 element->GetBaseLine()->GetParent() == section) {
+    CCursorPos caret;
+    GetCaretPos(caret);
+    section->SetCaretPos(caret, false);
+  }
   UpdateView(1);
 }
 

@@ -709,6 +709,9 @@ class CEditEngine : public CEditEngineBase, public CBodyHost, public CReadTarget
   int BandStart(int document) const;
   // Paginates and repaints after a command.
   void Refresh();
+  // The micro fields of a name, in every area, show the item's present value again (after the item came
+  // into the record or left it) and their lines are laid out again.
+  void ShowItemAgain(const std::string& name);
   bool InsertNodeAfterCaret(CFieldElement* node);
   bool SearchForward(CCursorPos& pos, const std::string& text, int findType, int layer, bool findOnly,
                      bool locatorsOnly, const std::string& replacement);

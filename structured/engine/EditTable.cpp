@@ -207,11 +207,15 @@ int CEditEngine::SetTableRowMode(int row, int mode, float lines) {
   CLineObj* line = currentElement_ != nullptr ? currentElement_->GetBaseLine() : nullptr;
   CTableObj* table = line != nullptr ? line->GetTable() : nullptr;
   if (table == nullptr) return 0;
+  if (row < 0 || row >= table->GetRowCount() || mode < 0 || mode > 3) return table->SetRowMode(row, mode, lines);
+  // The host's change is an undo step of its own: an undo past it gives the rows of before back, and the
+  // steps before it find the table as they left it.
+  StartUserAction();
+  CTableObj::PropsPair pair = table->BeginPropsPair();
   const int result = table->SetRowMode(row, mode, lines);
-  if (result != 0) {
-    RelayoutTable(table);
-    UpdateView(1);
-  }
+  table->EndPropsPair(pair);
+  RelayoutTable(table);
+  UpdateView(1);
   return result;
 }
 

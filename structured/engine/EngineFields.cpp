@@ -3,6 +3,7 @@
 // shown by micro fields.
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/text/ByteString.h"
 #include "structured/engine/EditEngine.h"
@@ -260,11 +261,32 @@ bool CEditEngine::InsertField(const std::string& name, const std::string& conten
     action->SetCurPos(pos);
     action->SetNewProps("=" + text);
     body->AddUndoAction(action);
+    // Micro fields of the name that stood without an item (pasted, or left by an undo) show its value now.
+    ShowItemAgain(name);
   }
   if (current->GetKind() == FET_TEXT && current->GetLength() == 0) line->RemoveElement(current, true, true);
   SetCurrentElement(element, element->GetLength());
   AfterLineEdit(line, false);
   return true;
+}
+
+void CEditEngine::ShowItemAgain(const std::string& name) {
+  CDocBody* body = GetCurrentDocument();
+  if (body == nullptr || name.empty()) return;
+  CDC* dc = GetMeasureDC();
+  std::vector<CSectionObj*> areas{body->GetContent()};
+  if (body->HasHeader()) areas.push_back(body->GetHeader());
+  if (body->HasFooter()) areas.push_back(body->GetFooter());
+  if (body->HasFixHeader()) areas.push_back(body->GetFixHeader());
+  for (CSectionObj* area : areas) {
+    if (area == nullptr) continue;
+    area->UpdateMicroFields(dc, name);
+    // A table whose cells changed takes their new heights.
+    for (int i = 0; i < area->GetLineCount(); ++i) {
+      CLineObj* line = area->GetLineAt(i);
+      if (line != nullptr && line->GetTable() != nullptr) line->CalcLayout(dc);
+    }
+  }
 }
 
 bool CEditEngine::SetMicroField(const std::string& name, const std::string& value) {

@@ -14,26 +14,9 @@ namespace structured {
 
 namespace {
 
-// The lengths a stored record keeps (millimetres): what its reader takes back as written. A page of other
-// lengths would open with other margins or another size than the one shown and printed.
-constexpr double kMinPageLength = 20;
-constexpr double kMaxPageLength = 5000;
-constexpr double kMaxMargin = 1000;
-
-bool IsStorable(const CPageSetting& page) {
-  const auto within = [](double value, double low, double high) { return value >= low && value <= high; };
-  for (const double margin : {page.left, page.right, page.top, page.bottom, page.binding, page.headerDistance,
-                              page.footerDistance}) {
-    if (!within(margin, 0, kMaxMargin)) return false;
-  }
-  return within(page.width, kMinPageLength, kMaxPageLength) && within(page.height, kMinPageLength, kMaxPageLength) &&
-         page.left + page.right + page.binding <= page.width - kMinPageLength &&
-         page.top + page.bottom <= page.height - kMinPageLength;
-}
-
 // Takes the changed page setting when the record can keep it; else nothing changes (false).
 bool TakePage(CPageSetting& page, const CPageSetting& changed) {
-  if (!IsStorable(changed)) return false;
+  if (!changed.IsStorable()) return false;
   page = changed;
   return true;
 }
@@ -51,7 +34,8 @@ void CEditEngine::RelayoutPageAreas(bool withFixedHeader) {
   if (body->HasFooter()) sections.push_back(body->GetFooter());
   for (CSectionObj* section : sections) {
     section->SetWidth(body->GetContentWidthPx());
-    section->SetHeight(body->GetContentHeightPx());
+    // The fixed header keeps its own height; its lines break for the new width as the other areas' do.
+    if (section->GetNodeType() != NODE_FIXHEADER) section->SetHeight(body->GetContentHeightPx());
     for (int i = 0; i < section->GetLineCount(); ++i) section->GetLineAt(i)->CalcLayout(dc);
   }
   body->Paginate();
@@ -64,7 +48,7 @@ bool CEditEngine::SetPageSetting(const CPageSetting& changed) {
   CDocBody* body = GetCurrentDocument();
   if (body == nullptr || !TakePage(body->GetPageSetting(), changed)) return false;
   NoteStoredChange();
-  RelayoutPageAreas(false);
+  RelayoutPageAreas(true);
   return true;
 }
 
@@ -73,14 +57,15 @@ bool CEditEngine::SetPaperByName(const std::string& name) {
   if (body == nullptr || name.empty()) return false;
   const int index = FindPaperIndex(name);
   if (GetPaper(index).name != name) return false;
-  CPageSetting& page = body->GetPageSetting();
+  CPageSetting page = body->GetPageSetting();
   if (name != "Custom") {
     page.width = ToMillimetres(GetPaper(index).width, GetPaper(index).unit);
     page.height = ToMillimetres(GetPaper(index).height, GetPaper(index).unit);
   }
   page.SetPaperIndex(index);
+  if (!TakePage(body->GetPageSetting(), page)) return false;
   NoteStoredChange();
-  RelayoutPageAreas(false);
+  RelayoutPageAreas(true);
   return true;
 }
 
@@ -92,7 +77,7 @@ bool CEditEngine::SetPaperSize(double width, double height) {
   if (height >= 0) changed.height = height;
   if (!TakePage(body->GetPageSetting(), changed)) return false;
   NoteStoredChange();
-  RelayoutPageAreas(false);
+  RelayoutPageAreas(true);
   return true;
 }
 
@@ -107,7 +92,7 @@ bool CEditEngine::SetMargins(double horizontal, double top, double bottom, doubl
   if (footer >= 0) changed.footerDistance = footer;
   if (!TakePage(body->GetPageSetting(), changed)) return false;
   NoteStoredChange();
-  RelayoutPageAreas(false);
+  RelayoutPageAreas(true);
   return true;
 }
 
@@ -120,7 +105,7 @@ bool CEditEngine::SetPageValue(double value, int which) {
   *fields[which - 1] = value;
   if (!TakePage(body->GetPageSetting(), changed)) return false;
   NoteStoredChange();
-  RelayoutPageAreas(false);
+  RelayoutPageAreas(true);
   return true;
 }
 
@@ -175,7 +160,7 @@ void CEditEngine::SetFixedLineHeight(int height) {
     NoteStoredChange();
   }
   if (window_ != nullptr) window_->SetFixedLineHeight(height);
-  RelayoutPageAreas(false);
+  RelayoutPageAreas(true);
 }
 
 int CEditEngine::GetFixedLineHeight() const { return window_ != nullptr ? window_->GetFixedLineHeight() : 0; }

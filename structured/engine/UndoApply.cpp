@@ -259,6 +259,7 @@ CCursorPos CEditEngine::ApplyUndoAction(const CUndoAction& action, bool undo) {
           } else {
             body->SetMicroField(props.itemName, text.substr(1));
           }
+          ShowItemAgain(props.itemName);
           return cur;
         }
         default: return {};

@@ -49,16 +49,18 @@ std::string CFormatElement::GetKindAttrs() const {
 
 void CFormatElement::ReadAttrs(const StringMap& attrs) {
   CTextElement::ReadAttrs(attrs);
-  mask = MapValue(attrs, "mask");
+  // A props record of a part (a revision mark's) leaves out what it does not change: only what it names is
+  // read; a whole snapshot has reset the rest first (ResetOptionalAttrs).
+  if (MapHas(attrs, "mask")) mask = MapValue(attrs, "mask");
   if (MapHas(attrs, "format-type")) {
     const std::string type = MapValue(attrs, "format-type");
     formatType = platform::EqualsNoCase(type, "numeric") ? FORMAT_NUMERIC
                  : platform::EqualsNoCase(type, "datetime") ? FORMAT_DATETIME
                                                             : FORMAT_TEXT;
   }
-  chosen = MapHas(attrs, "select-oper") ? 1 : 0;
-  minValue = MapValue(attrs, "min-value");
-  maxValue = MapValue(attrs, "max-value");
+  if (MapHas(attrs, "select-oper")) chosen = 1;
+  if (MapHas(attrs, "min-value")) minValue = MapValue(attrs, "min-value");
+  if (MapHas(attrs, "max-value")) maxValue = MapValue(attrs, "max-value");
   if (MapHas(attrs, "max-len")) maxLength = ParseInt(MapValue(attrs, "max-len"));
   if (MapHas(attrs, "dec-len")) decimals = ParseInt(MapValue(attrs, "dec-len"));
   if (MapHas(attrs, "fire-even")) fireEven = 1;

@@ -16,6 +16,10 @@ class CFormatElement : public CTextElement {
   void EditValue() override;
   void ReadAttrs(const StringMap& attrs) override;
   void ResetOptionalAttrs() override {
+    mask.clear();
+    minValue.clear();
+    maxValue.clear();
+    chosen = 0;
     maxLength = -1;
     decimals = 0;
     fireEven = 0;

@@ -9,6 +9,7 @@
 #include "structured/model/FieldElement.h"
 #include "structured/model/LineObj.h"
 #include "structured/model/TableObj.h"
+#include "structured/model/PromptElements.h"
 #include "structured/model/TextElement.h"
 
 namespace structured {
@@ -120,7 +121,7 @@ bool CLineObj::UpdateMicroFields(CDC* dc, const std::string& name) {
   for (CFieldElement* element : elements_) {
     if (element->GetTextKind() != E_TEXT_MICRO_FIELD) continue;
     if (!name.empty() && !platform::EqualsNoCase(element->GetName(), name)) continue;
-    static_cast<CTextElement*>(element)->SetText(document_->GetMicroFieldValue(element->GetName()));
+    static_cast<CMicroFieldElement*>(element)->ShowValueAgain();
     if (dc != nullptr) element->Measure(dc);
     any = true;
   }

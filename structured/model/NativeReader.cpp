@@ -63,9 +63,9 @@ constexpr TagEntry kTags[] = {
     {"fixheader", TAG_FIXHEADER},
 };
 
-constexpr double kMinPageLength = 20;
-constexpr double kMaxPageLength = 5000;
-constexpr double kMaxMargin = 1000;
+constexpr double kMinPageLength = CPageSetting::kMinPageLength;
+constexpr double kMaxPageLength = CPageSetting::kMaxPageLength;
+constexpr double kMaxMargin = CPageSetting::kMaxMargin;
 
 bool IsReserved(int code) {
   return code == TAG_VERSION || code == TAG_STYLES || code == TAG_S || code == TAG_DATA || code == TAG_D;
@@ -577,6 +577,17 @@ bool CNativeReader::Pop(int nodeType) {
   if (nodeType == NODE_CELL) {
     auto* cell = static_cast<CCellObj*>(node);
     if (cell->GetLineCount() == 0) cell->AddEmptyLine(false);
+  }
+  if (nodeType == NODE_CONTENT && !fragment_) {
+    // A content without paragraphs (a damaged record) gets the empty line every content holds, so that the
+    // record has a page and a caret and can be written in.
+    auto* content = static_cast<CSectionObj*>(node);
+    if (content->GetLineCount() == 0 && body_ != nullptr) {
+      auto* line = new CLineObj(body_);
+      content->AppendLine(line);
+      line->AppendElement(new CTextElement());
+      FinishLine(line);
+    }
   }
   if (nodeType == NODE_TABLE && static_cast<CTableObj*>(node)->GetCellCount() == 0) {
     // A table without cells cannot be laid out: it is given one empty cell row by its own grid.

@@ -52,6 +52,22 @@ class CPageSetting {
   double GetHeaderDistance(int unit) const { return Get(headerDistance, unit); }
   double GetFooterDistance(int unit) const { return Get(footerDistance, unit); }
 
+  // The bounds a stored page setting is read within (millimetres): a paper side, a margin, and the least room
+  // the margins leave for the text.
+  static constexpr double kMinPageLength = 20;
+  static constexpr double kMaxPageLength = 5000;
+  static constexpr double kMaxMargin = 1000;
+  // True when the setting is read back as it stands: sides and margins within their bounds, and the margins
+  // leaving room for the text across and down the paper.
+  bool IsStorable() const {
+    auto within = [](double value, double low, double high) { return value >= low && value <= high; };
+    if (!within(width, kMinPageLength, kMaxPageLength) || !within(height, kMinPageLength, kMaxPageLength)) return false;
+    for (double margin : {top, bottom, left, right, headerDistance, footerDistance, binding}) {
+      if (!within(margin, 0, kMaxMargin)) return false;
+    }
+    return left + right + binding <= width - kMinPageLength && top + bottom <= height - kMinPageLength;
+  }
+
   // Stored values, millimetres.
   double width = 210;
   double height = 297;

@@ -107,18 +107,20 @@ std::string CMicroFieldElement::GetValue() const {
 
 void CMicroFieldElement::UpdateText(bool, bool, bool second, bool) {
   std::string value = GetValue();
-  // The text colour given to the value stays with it when it is shown again (the value itself comes from
-  // the item, whatever the element held before).
-  int colour = 0;
-  for (const CTextRun* run : runs_) {
-    if (run->type == RUN_TEXTCOLOR && run->value != 0) {
-      colour = run->value;
-      break;
-    }
-  }
-  if (colour != 0) value = "\\textcolor" + std::to_string(colour) + " " + value + "\\textcolor0 ";
+  // The text colour and the script given to the value stay with it when it is shown again (the value itself
+  // comes from the item, whatever the element held before).
+  value = WithWholeStyles(value);
   if (!ReadOnlyMode(GetDocMode()) && !second && !(line_ != nullptr && line_->readOnly)) value = "{" + value + "}";
   SetSourceText(value);
+}
+
+void CMicroFieldElement::ShowValueAgain() {
+  const CDocBody* body = GetDocBody();
+  const CLineObj* base = GetBaseLine();
+  const CSectionObj* active = body != nullptr ? body->GetActiveSection() : nullptr;
+  const CElement* section = base != nullptr ? base->GetParent() : nullptr;
+  const bool inActiveArea = active == nullptr || section == nullptr || section == active;
+  UpdateText(true, true, !inActiveArea, false);
 }
 
 std::string CMicroFieldElement::GetKindAttrs() const {
@@ -192,7 +194,8 @@ CHyperlinkElement::CHyperlinkElement() {
 }
 
 void CHyperlinkElement::UpdateText(bool rebuild, bool first, bool second, bool lineLevel) {
-  const std::string name = name_.empty() ? std::string(texts::kKeywordLabel) : name_;
+  // The keyword shows its name again, with the colour and the script given to the whole of it.
+  const std::string name = WithWholeStyles(name_.empty() ? std::string(texts::kKeywordLabel) : name_);
   const std::string braced = "{" + name + "}";
   const int mode = GetDocMode();
   if (rebuild) {

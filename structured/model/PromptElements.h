@@ -48,6 +48,9 @@ class CMicroFieldElement : public CTextElement {
   void UpdateText(bool rebuild, bool first, bool second, bool lineLevel) override;
   // The document's value for the element's name (the name itself without one; "宏" without a name).
   std::string GetValue() const;
+  // Shows the item's present value again, braced as the element's area is (only the active area's values
+  // carry braces), its text colour kept.
+  void ShowValueAgain();
 };
 
 class CHyperlinkElement : public CTextElement {

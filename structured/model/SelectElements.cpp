@@ -143,11 +143,13 @@ std::string CChoiceElement::GetKindAttrs() const {
 void CChoiceElement::ReadAttrs(const StringMap& attrs) {
   CTextElement::ReadAttrs(attrs);
   if (MapHas(attrs, "fixpart")) fixedPart = MapValue(attrs, "fixpart");
-  selectOnly = MapHas(attrs, "select-only") ? 1 : 0;
-  chosen = MapHas(attrs, "select-oper") ? 1 : 0;
+  // A props record of a part (a revision mark's) names only what it changes; a whole snapshot has reset the
+  // rest first (ResetOptionalAttrs).
+  if (MapHas(attrs, "select-only")) selectOnly = 1;
+  if (MapHas(attrs, "select-oper")) chosen = 1;
   if (textKind_ == E_TEXT_HAVENO) {
-    havePrefix = MapValue(attrs, "have-prefix", texts::kHave);
-    noPrefix = MapValue(attrs, "no-prefix", texts::kNo);
+    if (MapHas(attrs, "have-prefix")) havePrefix = MapValue(attrs, "have-prefix");
+    if (MapHas(attrs, "no-prefix")) noPrefix = MapValue(attrs, "no-prefix");
   }
   if (MapHas(attrs, "name-show-status")) {
     nameShowStatus = platform::EqualsNoCase(MapValue(attrs, "name-show-status"), "left") ? 1 : 2;
@@ -161,6 +163,12 @@ void CChoiceElement::ReadAttrs(const StringMap& attrs) {
 }
 
 void CChoiceElement::ResetOptionalAttrs() {
+  selectOnly = 0;
+  chosen = 0;
+  if (textKind_ == E_TEXT_HAVENO) {
+    havePrefix = texts::kHave;
+    noPrefix = texts::kNo;
+  }
   nameShowStatus = 0;
   fixedPart.clear();
   needOperated = false;

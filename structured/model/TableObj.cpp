@@ -577,10 +577,10 @@ int CTableObj::AppendRowCopy(int sourceRow, int count) {
     if (cell->topAttach > sourceRow) break;
     if (cell->topAttach <= sourceRow && sourceRow < cell->botAttach) sources.push_back(cell);
   }
-  const bool recorded = count <= 1;
-  const int rowsToAdd = recorded ? 1 : count;
-  PropsPair pair;
-  if (recorded) pair = BeginPropsPair();
+  // Every row appended is recorded, however many the host asks for at once: an undo must give back the
+  // table of before, not leave rows that the records behind it do not know.
+  const int rowsToAdd = std::max(1, count);
+  PropsPair pair = BeginPropsPair();
   for (int k = 0; k < rowsToAdd; ++k) AppendRow(CTableRow::kDefaultHeight, 0, 1.0f);
   for (int k = 1; k <= rowsToAdd; ++k) {
     for (const CCellObj* source : sources) {
@@ -591,10 +591,10 @@ int CTableObj::AppendRowCopy(int sourceRow, int count) {
         delete copy;
         continue;
       }
-      if (recorded) RecordInsertedCell(copy);
+      RecordInsertedCell(copy);
     }
   }
-  if (recorded) EndPropsPair(pair);
+  EndPropsPair(pair);
   return 1;
 }
 

@@ -139,10 +139,12 @@ void CTextElement::ReadText(std::string_view escaped) {
   } else if (!escaped.empty()) {
     int at = 0;
     InsertText(UnescapeText(escaped), at, false, true);
-  } else if (fresh && textKind_ == E_TEXT_COMMENT && IsEditableState()) {
-    // An input prompt stored empty was emptied by editing: it opens as it was saved, with nothing between
-    // its braces, and not with its prompt again (which would be stored at the next save).
-    SetSourceText("{}");
+  } else if (fresh && IsBracedKind(textKind_) && textKind_ != E_TEXT_MICRO_FIELD && textKind_ != E_TEXT_HYPERLINK) {
+    // An input value stored empty was emptied by editing: it opens as it was saved, with nothing between its
+    // braces (or nothing at all in a read-only mode), and not with its prompt or label again, which the next
+    // save would store. Micro fields and keywords show texts of the record's own.
+    emptyValue_ = true;
+    SetSourceText(IsEditableState() ? "{}" : "");
     return;
   }
   UpdateText(false, true, false, false);

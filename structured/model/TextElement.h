@@ -194,6 +194,9 @@ class CTextElement : public CFieldElement {
   // `held` keeps the result when it cannot be a part of `source`.
   std::string_view SourceBracesStripped(std::string_view source, std::string& held) const;
   std::string SourceWithoutBraces(const std::string& source) const;
+  // A shown text of the element's own (a micro field's value, a keyword's name) with the text colour and the
+  // script the element carries, which go with the whole of such a text.
+  std::string WithWholeStyles(const std::string& text) const;
   void ClearRuns();
   // The native opening tag (parts 1 to 12; the revisal attribute only when asked).
   std::string NativeOpeningTag(bool withRevisal, bool withFontProps) const;
@@ -217,6 +220,9 @@ class CTextElement : public CFieldElement {
   CPtrArrayEx<CTextRun> runs_;
   // Set while a read text, just derived, is updated: the update need not derive it again.
   bool derived_ = false;
+  // Set when the value of an input kind is known to be empty (stored empty, or its braces taken off nothing):
+  // an empty source text then stays empty instead of taking the value shown for nothing.
+  bool emptyValue_ = false;
 };
 
 }  // namespace structured

@@ -384,13 +384,20 @@ void CTextElement::ApplyStyleToSelection(int type, int value) {
   if (!HasSelection()) return;
   int start = selStart_, end = selEnd_;
   if (start > end) std::swap(start, end);
+  // An element that hides its text (a block shown as its box) takes the style whole: the positions it shows
+  // are not positions in its text, and one of them would fall between the two bytes of a character.
+  if (GetLength() != static_cast<int>(display_.size())) {
+    if (start == end) return;
+    ApplyStyle(0, static_cast<int>(display_.size()), type, value, false);
+    return;
+  }
   if (start == 0 && end == GetLength() && IsBracedKind(textKind_) && IsEditableForWriting() && GetLength() >= 2) {
     start = 1;
     end = GetLength() - 1;
   }
-  // A micro field's value is shown again whole from its item: a colour goes with the whole value (between
-  // its braces when it shows them), never with a part that the next value would not have.
-  if (textKind_ == E_TEXT_MICRO_FIELD && type == RUN_TEXTCOLOR) {
+  // A micro field's value (a keyword's name) is shown again whole: a colour or a script goes with the whole value
+  // (between its braces when it shows them), never with a part that the next value would not have.
+  if ((textKind_ == E_TEXT_MICRO_FIELD || textKind_ == E_TEXT_HYPERLINK) && (type == RUN_TEXTCOLOR || type == RUN_SCRIPT)) {
     const bool braced = display_.size() >= 2 && display_.front() == '{' && display_.back() == '}';
     start = braced ? 1 : 0;
     end = braced ? GetLength() - 1 : GetLength();

@@ -60,6 +60,19 @@ std::string CTextElement::FormatControlWord(int type, int value) {
   return std::string("\\") + kNames[type] + std::to_string(value) + " ";
 }
 
+std::string CTextElement::WithWholeStyles(const std::string& text) const {
+  int colour = 0;
+  int script = 0;
+  for (const CTextRun* run : runs_) {
+    if (run->type == RUN_TEXTCOLOR && run->value != 0 && colour == 0) colour = run->value;
+    if (run->type == RUN_SCRIPT && run->value != 0 && script == 0) script = run->value;
+  }
+  std::string styled = text;
+  if (script != 0) styled = FormatControlWord(RUN_SCRIPT, script) + styled + FormatControlWord(RUN_SCRIPT, 0);
+  if (colour != 0) styled = FormatControlWord(RUN_TEXTCOLOR, colour) + styled + FormatControlWord(RUN_TEXTCOLOR, 0);
+  return styled;
+}
+
 std::string CTextElement::WholeRevisalAttr() const { return GetRevisalText(); }
 
 std::string CTextElement::NativeOpeningTag(bool withRevisal, bool withFontProps) const {
@@ -103,7 +116,8 @@ std::string CTextElement::GetPropsText() const {
 std::string CTextElement::GetRecordedPropsText() const {
   std::string text = GetPropsText();
   const std::string layer = GetLayerNo();
-  if (!layer.empty() && !text.empty() && text.back() == '>') text.insert(text.size() - 1, AttrText("layer-no", layer));
+  // An empty layer number is recorded too: undoing a change that gave the element one takes it away again.
+  if (!text.empty() && text.back() == '>') text.insert(text.size() - 1, AttrText("layer-no", layer));
   return text;
 }
 
@@ -164,6 +178,14 @@ void CTextElement::WriteSelected(CByteBuffer& buffer, int mode) {
   if (start > end) std::swap(start, end);
   if (start < 0) start = 0;
   if (end > GetLength()) end = GetLength();
+  // A selection end on the second byte of a character takes the whole character: a copy never cuts one.
+  if (end <= static_cast<int>(display_.size())) {
+    if (start > 0 && start < end && platform::CharStartAt(display_, static_cast<size_t>(start)) != static_cast<size_t>(start)) --start;
+    if (end > 0 && end < static_cast<int>(display_.size()) &&
+        platform::CharStartAt(display_, static_cast<size_t>(end)) != static_cast<size_t>(end)) {
+      ++end;
+    }
+  }
   const CDocBody* body = GetDocBody();
   if (mode == 1) {
     if (!HasSelection()) return;

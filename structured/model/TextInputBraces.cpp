@@ -17,8 +17,9 @@ bool HasBraces(const std::string& text) { return text.size() >= 2 && text.front(
 
 void CTextElement::UpdateBracedText(bool rebuild, bool first, bool second, bool lineLevel) {
   const std::string before = source_;
-  if (rebuild || source_.empty()) {
+  if (rebuild || (source_.empty() && !emptyValue_)) {
     source_ = GetDisplayValue();
+    emptyValue_ = false;
   } else if (first == second) {
     if (first) Rebuild(false);
     return;
@@ -27,6 +28,7 @@ void CTextElement::UpdateBracedText(bool rebuild, bool first, bool second, bool 
     if (mode == 1 || mode == 3) return;
     if (second) {
       RemoveShownEnds(source_);
+      if (source_.empty()) emptyValue_ = true;
     } else {
       source_ = "{" + source_ + "}";
     }
@@ -34,6 +36,7 @@ void CTextElement::UpdateBracedText(bool rebuild, bool first, bool second, bool 
     if (line_ != nullptr && line_->readOnly) return;
     if (!first) {
       RemoveShownEnds(source_);
+      if (source_.empty()) emptyValue_ = true;
     } else {
       const int mode = GetDocMode();
       if (mode != 1 && mode != 3) source_ = "{" + source_ + "}";

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "StorageFixture.h"
+#include "structured/engine/FormatRecords.h"
 #include "platform/win/Folders.h"
 #include "structured/model/PromptElements.h"
 
@@ -193,5 +194,126 @@ TEST(DerivedTexts, AnEmptiedPromptReopensEmpty) {
     const size_t tag = typed.find("text-type:comment");
     ASSERT_NE(tag, std::string::npos) << typed;
     EXPECT_EQ(typed.compare(typed.find('>', tag), 6, ">x</c>"), 0) << typed;
+  }
+}
+
+// A value of an input kind stored empty (a prompt, a choice or a format element emptied by editing) opens
+// as it was saved in every mode, shows nothing in the read-only ones, and stays empty through every mode
+// switch: neither its prompt nor its kind's label comes back to be stored at the next save.
+TEST(DerivedTexts, AnInputValueStoredEmptyStaysEmptyInEveryModeAndSwitch) {
+  std::string stored;
+  {
+    CEditWndBase window;
+    CEditEngine engine(&window);
+    engine.LoadBuiltInTemplate();
+    engine.InsertText("a");
+    for (int kind : {E_TEXT_COMMENT, E_TEXT_SINGLE, E_TEXT_MULTY, E_TEXT_HAVENO, E_TEXT_FORMAT}) {
+      ASSERT_TRUE(engine.InsertTextElement(kind));
+    }
+    stored = WriteNativeText(engine);
+    for (const char* type : {"comment", "single", "multy", "haveno", "format"}) {
+      const size_t tag = stored.find(std::string("text-type:") + type);
+      ASSERT_NE(tag, std::string::npos) << type;
+      const size_t open = stored.find('>', tag) + 1;
+      stored.erase(open, stored.find("</c>", open) - open);
+    }
+  }
+  for (int mode : {DOCMODE_EDIT, DOCMODE_READONLY, DOCMODE_DESIGN, DOCMODE_CLEAN}) {
+    SCOPED_TRACE(mode);
+    CEditWndBase window;
+    CEditEngine engine(&window);
+    engine.SetDocumentMode(mode);
+    ASSERT_TRUE(engine.OpenNative(stored));
+    EXPECT_EQ(WriteNativeText(engine), stored);
+    CLineObj* line = engine.GetCurrentDocument()->GetContent()->GetLineAt(0);
+    for (int to : {DOCMODE_READONLY, DOCMODE_EDIT, DOCMODE_CLEAN, DOCMODE_DESIGN, DOCMODE_READONLY}) {
+      engine.SetDocumentMode(to);
+      EXPECT_EQ(WriteNativeText(engine), stored) << "after a switch to " << to;
+      // Nothing of the emptied values is shown: braces alone where they can be edited, else nothing.
+      for (int k = 1; k + 1 < line->GetElementCount(); ++k) {
+        EXPECT_EQ(line->GetElementAt(k)->GetText(), to == DOCMODE_READONLY || to == DOCMODE_CLEAN ? "" : "{}")
+            << "element " << k << " after a switch to " << to;
+      }
+    }
+  }
+}
+
+// A micro field pasted where its item is not in the record (the field it was copied from was undone) shows
+// its name; a field of that name inserted later brings the item in, and every field of the name shows its
+// value, as the record shows it when opened again. Undo gives the record of before back.
+TEST(DerivedTexts, AnItemBroughtInIsShownByEveryMicroFieldOfItsName) {
+  const std::string name = "\xC4\xDA\xC8\xDD";  // 内容
+  CEditWndBase window;
+  CEditEngine engine(&window);
+  engine.LoadBuiltInTemplate();
+  engine.InsertText("x");
+  engine.StartUserAction();
+  ASSERT_TRUE(engine.InsertField(name, "c", 0, 1, 1));
+  engine.MoveLeft(true);
+  CByteBuffer copied;
+  ASSERT_TRUE(engine.WriteSelection(copied, 1));
+  engine.Undo();
+  engine.StartUserAction();
+  ASSERT_TRUE(engine.Paste(copied, 0));
+  const std::string pasted = WriteNativeText(engine);
+  ASSERT_EQ(pasted.find("c</c>"), std::string::npos) << pasted;
+  engine.StartUserAction();
+  ASSERT_TRUE(engine.InsertField(name, "a{b}", 0, 1, 1));
+  const std::string inserted = WriteNativeText(engine);
+  size_t shown = 0;
+  for (size_t at = inserted.find(">a{b}</c>"); at != std::string::npos; at = inserted.find(">a{b}</c>", at + 1)) ++shown;
+  EXPECT_EQ(shown, 2u) << inserted;
+  const Stored stored = SaveOpenSave(engine, "item-brought-in");
+  EXPECT_EQ(stored.reopened, inserted);
+  EXPECT_TRUE(stored.same());
+  engine.Undo();
+  EXPECT_EQ(WriteNativeText(engine), pasted);
+  engine.Redo();
+  EXPECT_EQ(WriteNativeText(engine), inserted);
+}
+
+// A script given to a selection over a micro field, a keyword and a block that hides its
+// text goes with the whole of each (the first two show texts of the record's own again, the block's shown
+// box is no position in its text): the stored record opens as it was, with the same HTML, no character is
+// cut, and undo gives the bytes of before.
+TEST(DerivedTexts, AStyleOverAMicroFieldAKeywordOrAHiddenBlockGoesWithTheWholeOfEach) {
+  struct Case {
+    uint32_t mask;
+    int value;
+    const char* word;
+  };
+  const Case cases[] = {{0x20, 2, "\\script2 "}, {0x20, 1, "\\script1 "}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word);
+    CEditWndBase window;
+    CEditEngine engine(&window);
+    engine.LoadBuiltInTemplate();
+    engine.InsertText("a");
+    ASSERT_TRUE(engine.InsertField("m1", "v", 0, 1, 1));
+    ASSERT_TRUE(engine.InsertTextElement(E_TEXT_HYPERLINK));
+    ASSERT_TRUE(engine.InsertTextElement(E_TEXT_BLOCK));
+    ASSERT_EQ(engine.GetCurrentElement()->GetLength(), 1);  // the block shows its box, not its text
+    engine.InsertTextElement(E_TEXT_NORMAL);
+    const std::string before = WriteNativeText(engine);
+    engine.SelectAll();
+    CharFormatRec record;
+    record.mask = c.mask;
+    record.value = c.value;
+    engine.StartUserAction();
+    engine.ApplyFont(record);
+    const std::string styled = WriteNativeText(engine);
+    // The block's 标题定位符, the micro value and the keyword's name, each whole after the word.
+    EXPECT_NE(styled.find(std::string(">") + c.word + "\xB1\xEA\xCC\xE2\xB6\xA8\xCE\xBB\xB7\xFB"), std::string::npos)
+        << styled;
+    EXPECT_NE(styled.find(std::string(">") + c.word + "v"), std::string::npos) << styled;
+    EXPECT_NE(styled.find(std::string(">") + c.word + "\xB9\xD8\xBC\xFC\xB4\xCA"), std::string::npos) << styled;
+    const Stored stored = SaveOpenSave(engine, "styled-derived");
+    EXPECT_EQ(stored.reopened, styled);
+    EXPECT_TRUE(stored.same());
+    CEditEngine reopened(&window);
+    ASSERT_TRUE(reopened.OpenNative(styled));
+    EXPECT_EQ(WriteNativeText(reopened, OUTPUT_HTML), WriteNativeText(engine, OUTPUT_HTML));
+    engine.Undo();
+    EXPECT_EQ(WriteNativeText(engine), before);
   }
 }

@@ -31,12 +31,16 @@ class AnsweringWindow : public CEditWndBase {
   bool EditBlockProps(CBlockPropData& data) override {
     data.name = Gb("名称");
     data.code = "C9";
+    data.layerNo = "2";
     if (!data.content.empty()) data.content = Gb("不可删除的固定内容");
     return true;
   }
   bool EditFormatProps(CFormatPropData& data) override {
     data.name = "f";
     data.content = "12";
+    data.minimum = "0";
+    data.maximum = "999";
+    data.maxLength = 6;
     return true;
   }
   int RunListSelect(CListSelectData& data) override {
@@ -145,25 +149,60 @@ TEST(DialogUndo, APickedValueAndItsAnsweredMarkAreOneStep) {
   }
 }
 
-// Undo of a whole element's deletion mark takes back only the mark: the options a dialog gave the element stay.
+// Undo of a whole element's deletion mark takes back only the mark: the options a dialog gave the element, its
+// answered mark and a format element's limits and mask stay.
 TEST(DialogUndo, UndoOfADeletionMarkKeepsTheElementsOptions) {
+  for (const int kind : {E_TEXT_SINGLE, E_TEXT_MULTY, E_TEXT_FORMAT}) {
+    SCOPED_TRACE(kind);
+    AnsweringWindow window;
+    CEditEngine engine(&window);
+    engine.LoadBuiltInTemplate();
+    ASSERT_TRUE(engine.OnChar("a"));
+    ASSERT_TRUE(engine.InsertTextElement(kind));
+    ASSERT_EQ(engine.EditElementProperties(), 0);
+    ASSERT_TRUE(engine.OpenValuePopup(0, 0));
+    ASSERT_NE(WriteNativeText(engine).find("select-oper"), std::string::npos);
+    engine.SetRevisalInfo(0, 1, "Doctor", "D01", "");
+    CFieldElement* element = engine.GetCurrentElement();
+    ASSERT_EQ(element->GetTextKind(), kind);
+    const std::string before = WriteNativeText(engine);
+    ASSERT_NE(before.find(kind == E_TEXT_FORMAT ? "select-oper" : "items="), std::string::npos) << before;
+    engine.StartUserAction();
+    element->MarkRevisalDeleted(1);
+    const std::string marked = WriteNativeText(engine);
+    ASSERT_NE(marked.find("revisal=\"-1\""), std::string::npos) << marked;
+    engine.Undo();
+    EXPECT_EQ(WriteNativeText(engine), before);
+    engine.Redo();
+    EXPECT_EQ(WriteNativeText(engine), marked);
+  }
+}
+
+// After a property dialog gave an element a text of other characters, the caret stands after the element for
+// the section too: a selection made from it with Shift takes whole characters, and what is copied and pasted
+// from it opens as saved.
+TEST(DialogUndo, ASelectionAfterAPropertyChangeTakesWholeCharacters) {
   AnsweringWindow window;
   CEditEngine engine(&window);
   engine.LoadBuiltInTemplate();
   ASSERT_TRUE(engine.OnChar("a"));
-  ASSERT_TRUE(engine.InsertTextElement(E_TEXT_SINGLE));
-  ASSERT_EQ(engine.EditElementProperties(), 0);
-  engine.SetRevisalInfo(0, 1, "Doctor", "D01", "");
-  CFieldElement* choice = engine.GetCurrentElement();
-  ASSERT_EQ(choice->GetTextKind(), E_TEXT_SINGLE);
-  const std::string before = WriteNativeText(engine);
-  ASSERT_NE(before.find("items="), std::string::npos);
   engine.StartUserAction();
-  choice->MarkRevisalDeleted(1);
-  const std::string marked = WriteNativeText(engine);
-  ASSERT_NE(marked.find("revisal=\"-1\""), std::string::npos) << marked;
-  engine.Undo();
-  EXPECT_EQ(WriteNativeText(engine), before);
-  engine.Redo();
-  EXPECT_EQ(WriteNativeText(engine), marked);
+  ASSERT_TRUE(engine.InsertField("f1", "v", 0, 2, 1));  // a fixed element holding "v"
+  ASSERT_EQ(engine.GetCurrentElement()->GetTextKind(), E_TEXT_FIX);
+  engine.StartUserAction();
+  ASSERT_EQ(engine.EditElementProperties(), 0);
+  engine.MoveLeft(true);
+  CByteBuffer copied;
+  ASSERT_TRUE(engine.WriteSelection(copied, 1));
+  const std::string text = copied.ToString();
+  EXPECT_NE(text.find(Gb("容</c>")), std::string::npos) << text;
+  engine.MoveEnd(false);
+  engine.StartUserAction();
+  ASSERT_TRUE(engine.Paste(copied, 0));
+  const std::string pasted = WriteNativeText(engine);
+  CEditWndBase other;
+  CEditEngine reopened(&other);
+  ASSERT_TRUE(reopened.OpenNative(pasted));
+  EXPECT_EQ(WriteNativeText(reopened), pasted);
+  EXPECT_EQ(WriteNativeText(reopened, OUTPUT_HTML), WriteNativeText(engine, OUTPUT_HTML));
 }

@@ -544,3 +544,29 @@ TEST(Deletion, BackspaceAfterALoneFieldLeavesAnEmptyPlainText) {
     EXPECT_EQ(WriteNativeText(r.engine), after);
   }
 }
+
+// A selection whose end or start stands on the second byte of a character (a caret left behind by a change of
+// the text) is copied with the whole character: the copy and its paste never hold half a character.
+TEST(Editing, ACopyNeverCutsACharacter) {
+  const std::string text = "a\xD6\xD0\xCE\xC4" "b";  // a中文b
+  struct Case {
+    int from, to;
+    const char* copied;
+  };
+  const Case cases[] = {{0, 2, "a\xD6\xD0"}, {2, 5, "\xD6\xD0\xCE\xC4"}, {4, 6, "\xCE\xC4" "b"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.from) + "-" + std::to_string(c.to));
+    CEditWndBase window;
+    CEditEngine engine(&window);
+    engine.LoadBuiltInTemplate();
+    ASSERT_TRUE(engine.InsertText(text));
+    CSectionObj* section = engine.GetActiveSection();
+    CCursorPos from(0, -1, -1, 0, c.from, -1), to(0, -1, -1, 0, c.to, -1);
+    section->SetSelection(from, to);
+    CByteBuffer copied;
+    ASSERT_TRUE(engine.WriteSelection(copied, 1));
+    const std::string written = copied.ToString();
+    EXPECT_NE(written.find(std::string("<c props=\"text-type:text\">") + c.copied + "</c>"), std::string::npos)
+        << written;
+  }
+}

@@ -284,3 +284,32 @@ TEST(NativeReader, AStrayCharacterBetweenTagsLosesOnlyItselfAndTheNextParagraphs
     EXPECT_EQ(LineTexts(body->GetContent()), "a|b/second/third");
   }
 }
+
+// A record whose content holds no paragraph (a damaged file) opens with the empty line every content holds:
+// it has a page and a caret, takes typing, and what is typed opens again as saved.
+TEST(NativeReader, AContentWithoutParagraphsOpensWithAnEmptyLine) {
+  std::string text;
+  {
+    CEditWndBase window;
+    CEditEngine maker(&window);
+    maker.LoadBuiltInTemplate();
+    maker.InsertText("gone");
+    text = WriteNativeText(maker);
+  }
+  const size_t open = text.find("<content>") + std::string("<content>").size();
+  text.erase(open, text.find("</content>") - open);
+  CEditWndBase window;
+  CEditEngine engine(&window);
+  ASSERT_TRUE(engine.OpenNative(text));
+  CSectionObj* content = engine.GetCurrentDocument()->GetContent();
+  ASSERT_EQ(content->GetLineCount(), 1);
+  EXPECT_EQ(engine.GetCurrentDocument()->GetPageCount(), 1);
+  ASSERT_NE(engine.GetCurrentElement(), nullptr);
+  ASSERT_TRUE(engine.InsertText("typed"));
+  const std::string typed = WriteNativeText(engine);
+  EXPECT_NE(typed.find(">typed</c></p>"), std::string::npos) << typed;
+  CEditWndBase other;
+  CEditEngine reopened(&other);
+  ASSERT_TRUE(reopened.OpenNative(typed));
+  EXPECT_EQ(WriteNativeText(reopened), typed);
+}

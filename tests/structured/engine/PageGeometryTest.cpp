@@ -477,3 +477,70 @@ TEST(PageSetup, ValuesARecordCannotKeepAreRefused) {
     EXPECT_EQ(WriteNativeText(reopened), after);
   }
 }
+
+// A page setting the record would not read back as it stands is refused and changes nothing: margins that
+// leave no room for the text (also after a smaller paper), a negative margin, a paper side too short. What is
+// taken opens as it was saved.
+TEST(PageSetup, ASettingTheRecordCannotReadBackIsRefused) {
+  struct Case {
+    const char* name;
+    std::function<bool(CEditEngine&)> set;
+  };
+  const Case refused[] = {
+      {"margins wider than the paper", [](CEditEngine& e) { return e.SetMargins(100, -1, -1, -1, -1); }},
+      {"a negative margin", [](CEditEngine& e) { return e.SetPageValue(-5, 1); }},
+      {"a binding over the text", [](CEditEngine& e) { return e.SetPageValue(160, 7); }},
+      {"top and bottom over the height", [](CEditEngine& e) { return e.SetMargins(-1, 150, 150, -1, -1); }},
+      {"a paper too narrow", [](CEditEngine& e) { return e.SetPaperSize(10, -1); }},
+      {"a paper narrower than its margins", [](CEditEngine& e) {
+         return e.SetMargins(45, -1, -1, -1, -1) && e.SetPaperByName("A6");
+       }},
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.name);
+    CEditWndBase window;
+    CEditEngine engine(&window);
+    engine.LoadBuiltInTemplate();
+    engine.InsertText("a");
+    const CPageSetting kept = engine.GetCurrentDocument()->GetPageSetting();
+    EXPECT_FALSE(c.set(engine));
+    const CPageSetting& now = engine.GetCurrentDocument()->GetPageSetting();
+    EXPECT_EQ(now.GetPaperName(), c.name == std::string("a paper narrower than its margins") ? "A4" : kept.GetPaperName());
+    EXPECT_EQ(now.width, kept.width);
+    EXPECT_EQ(now.binding, kept.binding);
+    if (c.name != std::string("a paper narrower than its margins")) EXPECT_EQ(now.left, kept.left);
+    // The record as it stands opens as saved.
+    const std::string stored = WriteNativeText(engine);
+    CEditWndBase other;
+    CEditEngine reopened(&other);
+    ASSERT_TRUE(reopened.OpenNative(stored));
+    EXPECT_EQ(WriteNativeText(reopened), stored);
+  }
+}
+
+// A paper or margin change breaks the fixed header's lines for the new width too, as the record opened again
+// does: the same height, the same HTML.
+TEST(PageSetup, TheFixedHeaderFollowsANewPaperWidth) {
+  CEditWndBase window;
+  CEditEngine engine(&window);
+  engine.LoadBuiltInTemplate();
+  engine.SetDocumentMode(DOCMODE_DESIGN);
+  engine.GetCurrentDocument()->GetFixHeader();
+  ASSERT_TRUE(engine.SwitchEditArea(3));
+  for (int i = 0; i < 6; ++i) engine.InsertText("fixed header words that wrap ");
+  ASSERT_TRUE(engine.SwitchEditArea(1));
+  engine.InsertText("a");
+  for (const std::function<bool()>& change : std::vector<std::function<bool()>>{
+           [&] { return engine.SetPaperSize(120, -1); }, [&] { return engine.SetMargins(10, -1, -1, -1, -1); },
+           [&] { return engine.SetPaperByName("A3"); }, [&] { return engine.SetPageValue(30, 2); }}) {
+    ASSERT_TRUE(change());
+    const std::string stored = WriteNativeText(engine);
+    CEditWndBase other;
+    CEditEngine reopened(&other);
+    ASSERT_TRUE(reopened.OpenNative(stored));
+    reopened.SetDocumentMode(DOCMODE_DESIGN);
+    EXPECT_EQ(engine.GetCurrentDocument()->GetFixHeader()->GetTotalHeight(),
+              reopened.GetCurrentDocument()->GetFixHeader()->GetTotalHeight());
+    EXPECT_EQ(WriteNativeText(engine, OUTPUT_HTML), WriteNativeText(reopened, OUTPUT_HTML));
+  }
+}

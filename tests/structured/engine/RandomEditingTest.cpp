@@ -3,7 +3,8 @@
 // saved and read back at the end; and whole runs over every command in both editing modes that check undo-all,
 // redo-all and save, open and save every 50 steps under a watchdog. To look into a failing whole run:
 // WHOLE_RUN_MINIMISE=1 cuts its script down, WHOLE_RUN_EVERY=n checks every n steps, WHOLE_RUN_REOPEN=1 opens
-// the record from its own text after every step, WHOLE_RUN_OFF="a,b" switches commands off.
+// the record from its own text after every step, WHOLE_RUN_OFF="a,b" switches commands off, WHOLE_RUN_SEEDS=n
+// runs more seeds.
 
 #include <gtest/gtest.h>
 
@@ -309,7 +310,9 @@ TEST(RandomEditing, UndoOfEnterAtTheStartOfTheFirstLineLeavesThePagesOnLiveLines
 // ---------------------------------------------------------------------------------------------------------
 // Whole runs: every command the input window and the host reach, in the record-editing and the design mode,
 // with find and replace of every element kind and replacement text, paste and phrase picks after undo, fields,
-// tables and the page areas. Every 50 steps undoing everything must give the start's stored bytes, redoing
+// tables and the page areas, the property dialogs, value lists and table dialogs answered with changes, the
+// host's row appends and row modes, and several users writing under revisions. Every 50 steps undoing
+// everything must give the start's stored bytes (from the page areas on), redoing
 // everything the bytes before the undo, and save, open and save again the same bytes, the same record and the
 // same HTML. Every call is watched: one that does not come back within a second ends the run. A run is a
 // script drawn from its seed first, so that a failing one can be cut down to the steps that matter.
@@ -326,6 +329,96 @@ const char* const kContentWord = "\xC4\xDA\xC8\xDD";
 const char* const kPhrase =
     "<p props=\"text-align:left\"><c props=\"text-type:normal\" name=\"\" code=\"\" codeSystem=\"\" >phrase "
     "\xB6\xCC\xD3\xEF</c></p>";
+
+// The window of a whole run: every dialog and pop-up answers OK with a change drawn from a counter, as a
+// person would answer it, so that what the property dialogs, the lists and the table dialogs change is
+// undone, redone, saved and opened again with the rest.
+class AnsweringWindow : public CEditWndBase {
+ public:
+  int RunListSelect(CListSelectData& data) override {
+    const unsigned n = Next();
+    for (size_t i = 0; i < data.chosen.size(); ++i) data.chosen[i] = (i + n) % 2 == 0 ? 1 : 0;
+    if (data.items.empty()) return 2;
+    return 1;
+  }
+  bool EditOptions(COptionsData& data) override {
+    const unsigned n = Next();
+    data.items = {"o" + std::to_string(n % 3), "\xD3\xD0" + std::to_string(n % 5), "p{q}"};
+    data.codes = {"c1", "", "c3"};
+    data.chosen = {n % 2, 0, 1};
+    if (data.mode != 0) data.groups = {0, n % 2, 1};
+    data.name = n % 4 == 0 ? "" : "opt" + std::to_string(n % 3);
+    data.nameShowStatus = static_cast<int>(n % 3);
+    data.needOperated = static_cast<int>(n % 2);
+    return true;
+  }
+  bool EditCommentProps(CCommentPropData& data) override {
+    const unsigned n = Next();
+    data.prompt = n % 3 == 0 ? "" : n % 3 == 1 ? "\xC7\xEB\xCA\xE4\xC8\xEB" : "tip\\x";
+    data.name = "p" + std::to_string(n % 2);
+    data.border = n % 2 == 0;
+    return true;
+  }
+  bool EditBlockProps(CBlockPropData& data) override {
+    const unsigned n = Next();
+    data.content = n % 3 == 0 ? "\xC4\xDA\xC8\xDD" + std::to_string(n) : n % 3 == 1 ? "c{d}" : "";
+    data.layerNo = std::to_string(n % 3);
+    data.name = data.mode == 1 ? (n % 2 == 0 ? "m1" : "m9") : data.name;
+    data.border = n % 2 == 1;
+    return true;
+  }
+  bool EditFormatProps(CFormatPropData& data) override {
+    const unsigned n = Next();
+    data.formatType = static_cast<int>(n % 3);
+    data.maxLength = 6;
+    data.decimals = static_cast<int>(n % 2);
+    data.minimum = "0";
+    data.maximum = "999";
+    data.content = n % 2 == 0 ? "12" : "";
+    return true;
+  }
+  bool RunFormatInput(CFormatInputData& data) override {
+    const unsigned n = Next();
+    std::string message;
+    return data.Accept(n % 2 == 0 ? "42" : "7.5", data.value, message);
+  }
+  bool EditTableProps(CTablePropData& data) override {
+    const unsigned n = Next();
+    data.alignment = static_cast<int>(n % 3);
+    data.borderWidth = 1 + static_cast<int>(n % 2);
+    data.name = "t" + std::to_string(n % 2);
+    return true;
+  }
+  bool EditCellProps(CCellPropData& data) override {
+    const unsigned n = Next();
+    data.left = n % 2 == 0;
+    data.diagonal = static_cast<int>(n % 3);
+    data.fill = static_cast<int>(n % 2);
+    return true;
+  }
+  bool ChooseCellSplit(CSplitCellData& data) override {
+    data.option = static_cast<int>(Next() % 2);
+    return true;
+  }
+  bool EditColumnWidths(CColumnWidthData& data) override {
+    const unsigned n = Next();
+    for (size_t i = 0; i < data.widths.size(); ++i) data.widths[i] = 30 + static_cast<unsigned>((i + n) % 4) * 10;
+    return true;
+  }
+  bool ChooseDateTimeFormat(std::string& format) override {
+    format = Next() % 2 == 0 ? "%Y-%m-%d" : "%Y\xC4\xEA%m\xD4\xC2%d\xC8\xD5";
+    return true;
+  }
+  bool EditFormula(std::string& days, std::string& dayspans) override {
+    days = std::to_string(Next() % 9);
+    dayspans = "1";
+    return true;
+  }
+
+ private:
+  unsigned Next() { return counter_++; }
+  unsigned counter_ = 0;
+};
 
 // The record a whole run starts from, with every element kind, a table and, in the design mode, text in the
 // page areas.
@@ -367,7 +460,7 @@ class WholeRunRecord {
     return areas;
   }
 
-  CEditWndBase window;
+  AnsweringWindow window;
   CEditEngine engine;
 };
 
@@ -395,15 +488,11 @@ class ScriptWriter {
         {"enter", 3, [] { return Keyed("enter", [](CEditEngine& e) { e.OnKeyReturn(); }); }},
         {"backspace", 4,
          [this] {
-           return Keyed("backspace", [held = Held("delete at a hidden block")](CEditEngine& e) {
-             if (!held || !NextToHiddenBlock(e)) e.OnKeyBackspace();
-           });
+           return Keyed("backspace", [](CEditEngine& e) { e.OnKeyBackspace(); });
          }},
         {"delete", 4,
          [this] {
-           return Keyed("delete", [held = Held("delete at a hidden block")](CEditEngine& e) {
-             if (!held || !NextToHiddenBlock(e)) e.OnKeyDelete();
-           });
+           return Keyed("delete", [](CEditEngine& e) { e.OnKeyDelete(); });
          }},
         {"move", 12,
          [this] {
@@ -435,22 +524,21 @@ class ScriptWriter {
                         [=](CEditEngine& e) { e.ClickAt(x, y, shift, ctrl); });
          }},
         {"copy and paste", 3,
-         [this] { return Plain("copy and paste", [held = HeldBreak()](CEditEngine& e) { CopyAndPaste(e, false, held); }); }},
+         [this] { return Plain("copy and paste", [](CEditEngine& e) { CopyAndPaste(e, false); }); }},
         {"paste after undo", 2,
-         [this] { return Plain("paste after undo", [held = HeldBreak()](CEditEngine& e) { CopyAndPaste(e, true, held); }); }},
+         [this] { return Plain("paste after undo", [](CEditEngine& e) { CopyAndPaste(e, true); }); }},
         {"plain paste", 2,
          [this] {
            const std::string text = Pick<const char*>({"pasted", "one\r\ntwo", "a\\b {c}"});
-           return Keyed("plain paste " + text, [text, held = HeldBreak()](CEditEngine& e) {
-             if (held && OnLineBreak(e)) return;
+           return Keyed("plain paste " + text, [text](CEditEngine& e) {
              CByteBuffer buffer;
              buffer.Append(text);
              e.Paste(buffer, 1);
            });
          }},
-        {"phrase", 2, [this] { return Plain("phrase", [held = HeldBreak()](CEditEngine& e) { PickPhrase(e, false, held); }); }},
+        {"phrase", 2, [this] { return Plain("phrase", [](CEditEngine& e) { PickPhrase(e, false); }); }},
         {"phrase after undo", 2,
-         [this] { return Plain("phrase after undo", [held = HeldBreak()](CEditEngine& e) { PickPhrase(e, true, held); }); }},
+         [this] { return Plain("phrase after undo", [](CEditEngine& e) { PickPhrase(e, true); }); }},
         {"text element", 2,
          [this] {
            const int kind = 1 + Number(10);
@@ -510,24 +598,14 @@ class ScriptWriter {
         {"clear line", 1, [] { return Keyed("clear line", [](CEditEngine& e) { e.ClearCurrentLine(); }); }},
         {"duplicate line", 1, [] { return Keyed("duplicate line", [](CEditEngine& e) { e.DuplicateCurrentLine(); }); }},
         {"prompt from selection", 1,
-         [this] {
-           return Keyed("prompt from selection", [held = Held("a prompt text with a backslash")](CEditEngine& e) {
-             // A prompt whose prompt text is a backslash may reopen with other text (a fault left to its own
-             // mend).
-             if (held && e.GetFieldText(-1, -1, -1, -1, true).find('\\') != std::string::npos) return;
-             e.ConvertSelectionToPrompt();
-           });
-         }},
+         [] { return Keyed("prompt from selection", [](CEditEngine& e) { e.ConvertSelectionToPrompt(); }); }},
         {"font", 1,
          [this] {
            CharFormatRec record;
            record.mask = Pick<uint32_t>({0x4, 0x8, 0x10, 0x2, 0x20, 0x100});
            record.value = record.mask == 0x2 ? -(10 + Number(10)) : record.mask == 0x20 ? Number(3) : Number(2);
            return Plain("font " + std::to_string(record.mask) + "=" + std::to_string(record.value),
-                        [record, held = Held("style an item")](CEditEngine& e) {
-                          if (held && record.mask == 0x20 && ItemNearby(e)) return;
-                          e.ApplyFont(record);
-                        });
+                        [record](CEditEngine& e) { e.ApplyFont(record); });
          }},
         {"paragraph", 1,
          [this] {
@@ -598,15 +676,42 @@ class ScriptWriter {
          }},
         {"append rows", 1,
          [this] {
-           // More than one row at a time is appended without undo records, for hosts that fill a table
-           // record by record: undo-all cannot give such a record back.
-           return Keyed("append a row", [](CEditEngine& e) { e.AppendTableRows(-1, 1); });
+           const int count = 1 + Number(2);
+           return Keyed("append rows " + std::to_string(count), [count](CEditEngine& e) { e.AppendTableRows(-1, count); });
          }},
         {"clear unused fields", 1,
          [] { return Keyed("clear unused fields", [](CEditEngine& e) { e.ClearUnusedFields(); }); }},
         {"auto arrange", 1, [] { return Keyed("auto arrange", [](CEditEngine& e) { e.AutoArrange(); }); }},
+        {"element properties", 2,
+         [] { return Keyed("element properties", [](CEditEngine& e) { e.EditElementProperties(); }); }},
+        {"open chooser", 2, [] { return Keyed("open chooser", [](CEditEngine& e) { e.OpenValuePopup(0, 0); }); }},
+        {"enter inside", 1,
+         [] {
+           return Keyed("enter inside", [](CEditEngine& e) {
+             if (e.GetCurrentElement() != nullptr && e.GetCurrentElement()->GetLength() > 2) {
+               e.SetCurrentElement(e.GetCurrentElement(), 1);
+             }
+             e.OnKeyReturn();
+           });
+         }},
+        {"row mode", 1,
+         [this] {
+           const int row = Number(3);
+           const int mode = Number(4);
+           return Keyed("row mode " + std::to_string(row) + "," + std::to_string(mode),
+                        [=](CEditEngine& e) { e.SetTableRowMode(row, mode, 1.5f); });
+         }},
         {"undo", 6, [] { return Plain("undo", [](CEditEngine& e) { e.Undo(); }); }},
         {"redo", 4, [] { return Plain("redo", [](CEditEngine& e) { e.Redo(); }); }},
+        // Another user begins to write: what follows is marked as that user's revision.
+        {"other user", 3,
+         [this] {
+           const int user = 1 + Number(3);
+           return Plain("user " + std::to_string(user), [user](CEditEngine& e) {
+             const char* names[] = {"", "Doctor", "Chief", "\xD6\xF7\xC8\xCE"};
+             e.SetRevisalInfo(0, user, names[user], "D0" + std::to_string(user), "2024-05-07 10:00:00;ward");
+           });
+         }},
     };
     int total = 0;
     for (const Maker& maker : makers) {
@@ -644,14 +749,7 @@ class ScriptWriter {
                    }};
   }
   Command Typing(const std::string& text, bool key) {
-    return Keyed((key ? "type key " : "type ") + text, [text, key, held = Held("type into an item")](CEditEngine& e) {
-      // A micro field's text is the record's item value: what is typed into it is lost at the next open (a
-      // fault left to its own mend).
-      const CFieldElement* current = e.GetCurrentElement();
-      if (held && current != nullptr && current->GetTextKind() == E_TEXT_MICRO_FIELD && e.GetCaretCharPos() > 0 &&
-          e.GetCaretCharPos() < current->GetLength()) {
-        return;
-      }
+    return Keyed((key ? "type key " : "type ") + text, [text, key](CEditEngine& e) {
       if (key) e.OnChar(text);
       else e.InsertText(text);
     });
@@ -676,55 +774,11 @@ class ScriptWriter {
     });
   }
 
-  // With "paste on a line break" switched off, nothing is pasted where an undo left the caret on a line's
-  // break (a fault mended elsewhere).
-  bool HeldBreak() const { return Held("paste on a line break"); }
-  bool Held(const char* name) const { return off_.count(name) != 0; }
-  // A block element whose text is hidden, at the caret or beside it: Backspace and Delete there cut a byte
-  // of its text (a fault left to its own mend).
-  // A micro field in the caret's line or in a selection (a script set on its text is lost at the next open).
-  static bool ItemNearby(CEditEngine& e) {
-    const CFieldElement* current = e.GetCurrentElement();
-    if (current == nullptr || current->GetLine() == nullptr) return false;
-    if (e.HasSelection()) return true;
-    const CLineObj* line = current->GetLine();
-    for (int k = 0; k < line->GetElementCount(); ++k) {
-      if (line->GetElementAt(k)->GetTextKind() == E_TEXT_MICRO_FIELD) return true;
-    }
-    return false;
-  }
-  // So does either key at a micro field, whose text is the record's item value (lost at the next open).
-  static bool NextToHiddenBlock(CEditEngine& e) {
-    const CFieldElement* current = e.GetCurrentElement();
-    if (current == nullptr || current->GetLine() == nullptr) return false;
-    const CLineObj* line = current->GetLine();
-    const int index = line->IndexOfElement(current);
-    for (int k = index - 1; k <= index + 1; ++k) {
-      const CFieldElement* each = line->GetElementAt(k);
-      if (each == nullptr) continue;
-      if (each->GetTextKind() == E_TEXT_BLOCK && e.showBlockText == 0) return true;
-      if (each->GetTextKind() == E_TEXT_MICRO_FIELD) return true;
-    }
-    return e.HasSelection();
-  }
-  // Also where the deletion of a selection over several lines leaves it there, and inside an element that
-  // shows an item or a keyword (whose pasted text is lost at the next open).
-  static bool OnLineBreak(CEditEngine& e) {
-    const CFieldElement* current = e.GetCurrentElement();
-    if (current == nullptr || current->GetKind() == FET_LINEBREAK) return true;
-    const int kind = current->GetTextKind();
-    if (kind == E_TEXT_MICRO_FIELD || kind == E_TEXT_HYPERLINK) return true;
-    CCursorPos start, end;
-    e.GetSelection(start, end);
-    return e.HasSelection() && (start.baseline != end.baseline || start.line != end.line || start.cellindex != end.cellindex);
-  }
-
-  static void CopyAndPaste(CEditEngine& e, bool afterUndo, bool held) {
+  static void CopyAndPaste(CEditEngine& e, bool afterUndo) {
     if (!e.HasSelection()) e.MoveLeft(true);
     CByteBuffer copied;
     if (!e.WriteSelection(copied, 1)) return;
     if (!afterUndo) e.MoveEnd(false);
-    if (held && OnLineBreak(e)) return;
     e.StartUserAction();
     e.Paste(copied, 0);
     if (!afterUndo) return;
@@ -733,8 +787,7 @@ class ScriptWriter {
     e.Paste(copied, 0);
   }
 
-  static void PickPhrase(CEditEngine& e, bool afterUndo, bool held) {
-    if (held && OnLineBreak(e)) return;
+  static void PickPhrase(CEditEngine& e, bool afterUndo) {
     CByteBuffer phrase;
     phrase.Append(std::string(kPhrase));
     e.StartUserAction();
@@ -754,6 +807,15 @@ std::vector<Command> WriteScript(unsigned seed, int steps, const std::set<std::s
   std::vector<Command> script;
   for (int i = 0; i < steps; ++i) script.push_back(writer.Next());
   return script;
+}
+
+// The record from its page areas on: what undoing everything gives back (the revision records above it only
+// grow when another user begins to write).
+std::string BodyOf(const std::string& text) {
+  const size_t header = text.find("<header>");
+  const size_t content = text.find("<content>");
+  const size_t at = header != std::string::npos ? header : content;
+  return at == std::string::npos ? text : text.substr(at);
 }
 
 std::string SavedBytes(CEditEngine& engine, const std::string& path) {
@@ -842,8 +904,8 @@ std::string RunScript(int mode, const std::vector<Command>& script, int every, W
       }
       undone.push_back(count);
     }
-    const std::string undoneText = WriteNativeText(engine);
-    if (undoneText != start) return "undo all" + where + FirstDifference(undoneText, start);
+    const std::string undoneText = BodyOf(WriteNativeText(engine));
+    if (undoneText != BodyOf(start)) return "undo all" + where + FirstDifference(undoneText, BodyOf(start));
     size_t k = 0;
     for (CSectionObj* section : WholeRunRecord::Areas(body)) {
       if (engine.SwitchEditArea(areaOf(section))) {
@@ -902,20 +964,10 @@ std::vector<Command> Minimise(int mode, std::vector<Command> script, const std::
   return script;
 }
 
-// The commands switched off until their own mends hold, with what each does wrong:
-// - paste after undo, phrase after undo, paste on a line break: a paste or a phrase where an undo (or the
-//   deletion of a selection over lines) left the caret on a line's break goes behind the break, and one inside
-//   a micro field or a keyword is lost at the next open;
-// - field text, type into an item, style an item: text or a script put into a micro field by the host, by keys
-//   or by the format commands is lost at the next open;
-// - delete at a hidden block: Backspace and Delete there cut one byte of the block's text;
-// - a prompt text with a backslash: a prompt made of a selected "\" and then emptied, stored with tip="\" and
-//   no text, reopens holding "\";
-// WHOLE_RUN_OFF adds names, separated by commas.
+// Every command is drawn; WHOLE_RUN_OFF="a,b" switches commands off by name, to find which one a failing run
+// needs.
 std::set<std::string> SwitchedOff() {
-  std::set<std::string> off = {"paste after undo",         "phrase after undo", "paste on a line break",
-                                "field text",               "type into an item", "style an item",
-                                "delete at a hidden block", "a prompt text with a backslash"};
+  std::set<std::string> off;
   if (const char* extra = std::getenv("WHOLE_RUN_OFF")) {
     const std::string names = extra;
     for (size_t at = 0; at <= names.size();) {
@@ -964,7 +1016,10 @@ std::string CaseName(const ::testing::TestParamInfo<WholeRunCase>& info) {
 
 std::vector<WholeRunCase> Cases() {
   std::vector<WholeRunCase> cases;
-  for (unsigned seed = 1; seed <= 40; ++seed) {
+  // WHOLE_RUN_SEEDS=n runs the seeds 1 to n instead of 1 to 40, to look for faults beyond them.
+  const char* seeds = std::getenv("WHOLE_RUN_SEEDS");
+  const unsigned last = seeds != nullptr && std::atoi(seeds) > 0 ? static_cast<unsigned>(std::atoi(seeds)) : 40u;
+  for (unsigned seed = 1; seed <= last; ++seed) {
     for (int mode : {DOCMODE_EDIT, DOCMODE_DESIGN}) cases.push_back({seed, mode});
   }
   return cases;
@@ -972,12 +1027,8 @@ std::vector<WholeRunCase> Cases() {
 
 }  // namespace
 
-TEST_P(WholeRuns, UndoAllRedoAllAndSaveOpenSaveHoldEveryFiftyStepsAndEveryCallReturns) {
+TEST_P(WholeRuns, WithEveryCommandUndoAllRedoAllAndSaveOpenSaveHoldEveryFiftyStepsAndEveryCallReturns) {
   RunSeed(GetParam(), SwitchedOff());
 }
-
-// Every command on, none held back: for the mends of the faults the switches name (run with
-// --gtest_also_run_disabled_tests).
-TEST_P(WholeRuns, DISABLED_WithNothingSwitchedOff) { RunSeed(GetParam(), {}); }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, WholeRuns, ::testing::ValuesIn(Cases()), CaseName);

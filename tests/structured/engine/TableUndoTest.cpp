@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "../model/TableFixture.h"
+#include "StorageFixture.h"
 
 using namespace structured;
 using namespace structured::test;
@@ -230,5 +231,51 @@ TEST(TableUndo, UndoAndRedoKeepTheRowsHeightModes) {
       EXPECT_EQ(table.GetRowHeight(0), fixedHeight);
       EXPECT_EQ(table.GetRow(1)->mode, 1);
     }
+  }
+}
+
+// A host that fills a table record by record appends rows of copies: undo takes every row away to the stored
+// bytes of before, redo brings them back to those of after, for one row and for several.
+TEST(TableUndo, AppendedRowsAreOneUndoStepWhateverTheirCount) {
+  for (int count : {1, 3}) {
+    SCOPED_TRACE(count);
+    TableRecord fixture;
+    CEditEngine& engine = fixture.record.engine;
+    engine.SetCurrentElement(fixture.Table()->GetCellAt(3)->GetLineAt(0)->GetElementAt(0), 0);
+    const std::string before = WriteNativeText(engine);
+    ASSERT_EQ(engine.AppendTableRows(-1, count), 1);
+    ASSERT_EQ(fixture.Table()->GetRowCount(), 2 + count);
+    const std::string after = WriteNativeText(engine);
+    engine.Undo();
+    EXPECT_EQ(WriteNativeText(engine), before);
+    EXPECT_FALSE(engine.CanUndo());
+    engine.Redo();
+    EXPECT_EQ(WriteNativeText(engine), after);
+  }
+}
+
+// A row's height mode set by the host is an undo step of its own: undo gives the stored bytes of before back,
+// redo those of after, and the step typed before it still undoes to its own bytes.
+TEST(TableUndo, ARowModeTheHostSetsIsOneUndoStep) {
+  // A fixed row (mode 3) stores its lines with its height; the other modes are not stored.
+  for (float lines : {2.5f, 1.0f}) {
+    SCOPED_TRACE(lines);
+    TableRecord fixture;
+    CEditEngine& engine = fixture.record.engine;
+    const std::string untouched = WriteNativeText(engine);
+    engine.SetCurrentElement(fixture.Table()->GetCellAt(2)->GetLineAt(0)->GetElementAt(0), 1);
+    engine.StartUserAction();
+    ASSERT_TRUE(engine.InsertText("x"));
+    const std::string before = WriteNativeText(engine);
+    ASSERT_EQ(engine.SetTableRowMode(1, 3, lines), 1);
+    const std::string after = WriteNativeText(engine);
+    ASSERT_NE(after, before);
+    engine.Undo();
+    EXPECT_EQ(WriteNativeText(engine), before);
+    engine.Undo();
+    EXPECT_EQ(WriteNativeText(engine), untouched);
+    engine.Redo();
+    engine.Redo();
+    EXPECT_EQ(WriteNativeText(engine), after);
   }
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <cstring>
 #include <random>
 #include <string>
@@ -14,6 +16,7 @@
 #include "editor/text/DrawObj.h"
 #include "editor/text/TextFrame.h"
 #include "editor/text/TextTool.h"
+#include "platform/gdi/DeviceContext.h"
 #include "platform/win/MessageBox.h"
 #include "tests/editor/text/TextFixture.h"
 
@@ -59,6 +62,20 @@ std::string RichDocumentBytes() {
   return doc.SaveToBytes();
 }
 
+// Shows every page of every work form, as the view does when the document opens.
+void PaintEveryPage(CPellonData& doc) {
+  CTableView view(&doc);
+  QImage image(900, 1200, QImage::Format_RGB32);
+  for (CWorkForm* form : doc.WorkForms()) {
+    view.SetCurWorkForm(form);
+    for (int i = 0; i < form->GetPageCount(); ++i) {
+      image.fill(Qt::white);
+      platform::DeviceContext dc(image);
+      form->GetPage(i)->Draw(&view, &dc);
+    }
+  }
+}
+
 TEST(RichDocumentDamage, DamagedFilesOpenOrFailCleanlyAndSaveAgain) {
   platform::ScriptedMessageResponder messages;
   const std::string whole = RichDocumentBytes();
@@ -90,6 +107,7 @@ TEST(RichDocumentDamage, DamagedFilesOpenOrFailCleanlyAndSaveAgain) {
     CPellonData doc;
     if (doc.LoadFromBytes(bytes)) {
       ++loaded;
+      PaintEveryPage(doc);
       CPellonData again;
       const std::string saved = doc.SaveToBytes();
       EXPECT_TRUE(again.LoadFromBytes(saved)) << "run " << run;

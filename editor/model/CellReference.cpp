@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <vector>
 
 namespace pellon {
@@ -69,7 +70,8 @@ CellPosition SplitCellName(std::string_view name) {
   } else {
     position.column = -1;
   }
-  position.row = AtoI(name.substr(letters)) - 1;
+  const int number = AtoI(name.substr(letters));
+  position.row = number == std::numeric_limits<int>::min() ? number : number - 1;  // the lowest row stays lowest
   return position;
 }
 

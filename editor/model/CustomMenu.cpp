@@ -123,11 +123,11 @@ void ParseMenuItems(std::string_view list, CStringArray& items) {
   if (text.front() != '|') text.insert(text.begin(), '|');
   if (text.back() != '|') text.push_back('|');
   items.clear();
-  const int bars = static_cast<int>(std::count(text.begin(), text.end(), '|'));
-  for (int n = 1; n <= bars - 1; ++n) {
-    std::string item = GetPipeItem(text, n);
-    if (item.compare(0, 3, "sys") == 0) continue;
-    items.push_back(std::move(item));
+  // The items between consecutive '|', in one walk over the list (a long list is read in proportion to its length).
+  for (size_t bar = 0, next = text.find('|', 1); next != std::string::npos; bar = next, next = text.find('|', bar + 1)) {
+    std::string_view item = std::string_view(text).substr(bar + 1, next - bar - 1);
+    if (item.substr(0, 3) == "sys") continue;
+    items.emplace_back(item);
   }
 }
 

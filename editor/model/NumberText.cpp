@@ -1,8 +1,10 @@
 #include "editor/model/NumberText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <limits>
 
 namespace pellon {
 
@@ -188,18 +190,28 @@ int DecimalExponent(double value) {
 namespace {
 
 // value -= step while value >= limit, without running for ages when the step is tiny against the distance.
+// A step that no longer changes the value ends the walk: it cannot reach the limit.
 void StepDownWhileAtLeast(double& value, double limit, double step) {
   if (!(step > 0)) return;
   const double distance = (value - limit) / step;
   if (distance > 1000) value -= std::floor(distance - 2) * step;
-  while (value >= limit) value -= step;
+  while (value >= limit && value - step < value) value -= step;
 }
 
 void StepUpWhileBelow(double& value, double limit, double step) {
   if (!(step > 0)) return;
   const double distance = (limit - value) / step;
   if (distance > 1000) value += std::floor(distance - 2) * step;
-  while (value < limit) value += step;
+  while (value < limit && value + step > value) value += step;
+}
+
+// The smallest power of ten that is at least four units of the last place of the larger magnitude: a scale
+// step below it could not be told from the values themselves.
+double SmallestVisibleStep(double a, double b) {
+  const double magnitude = std::max(std::fabs(a), std::fabs(b));
+  const double unit = std::nextafter(magnitude, std::numeric_limits<double>::infinity()) - magnitude;
+  if (!(unit > 0) || !std::isfinite(unit)) return 0;
+  return std::pow(10.0, std::ceil(std::log10(4 * unit)));
 }
 
 }  // namespace
@@ -233,6 +245,8 @@ void AxisScale(double& max, double& min, double& step) {
     if (k % 2 != 0) ++k;
     step = p * static_cast<double>(k);
   }
+  // Values beyond 2^53 have no room for a step of one: take the smallest step the values can show.
+  step = std::max(step, SmallestVisibleStep(hi, lo));
   if (min != 0) {
     const double q = std::pow(10.0, DecimalExponent(min));
     min = min > 0 ? q * (std::trunc(min / q) + 1) : q * std::trunc(min / q);

@@ -147,5 +147,18 @@ TEST(ParseMenuItems, ReservedItemsAreLeftOut) {
   EXPECT_EQ(kept, CStringArray{"old"});
 }
 
+// A drop-down list of a million items (about 9 MB, as a host may hand over) is read whole, and at once.
+TEST(ParseMenuItems, AVeryLongListIsReadWhole) {
+  std::string list;
+  for (int i = 0; i < 1000000; ++i) list += (i % 1000 == 7 ? "|sys" : "|item") + std::to_string(i);
+  list += "|";
+  CStringArray items;
+  ParseMenuItems(list, items);
+  ASSERT_EQ(items.size(), 999000u);
+  EXPECT_EQ(items.front(), "item0");
+  EXPECT_EQ(items[7], "item8");
+  EXPECT_EQ(items.back(), "item999999");
+}
+
 }  // namespace
 }  // namespace pellon

@@ -176,6 +176,22 @@ TEST(NumberText, AxisScale) {
   }
 }
 
+// Values beyond the reach of a step of one (a chart of equal values of 1e16 or more) get a scale that holds them,
+// in a few steps, and the computation ends.
+TEST(NumberText, AxisScaleOfHugeEqualValuesEnds) {
+  const double cases[][2] = {{1e16, 1e16}, {1e17, 1e17}, {-1e17, -1e17}, {1e300, 1e300},
+                             {9007199254740993.0, 9007199254740992.0}, {1e18 + 4096, 1e18}};
+  for (const auto& c : cases) {
+    double max = c[0], min = c[1], step = 0;
+    AxisScale(max, min, step);
+    EXPECT_GT(step, 0) << c[0];
+    EXPECT_GT(max, min) << c[0];
+    EXPECT_LE(min, c[1]) << c[0];
+    EXPECT_GE(max, c[0]) << c[0];
+    EXPECT_LE((max - min) / step, 12) << c[0];
+  }
+}
+
 // Random numbers of every size, whole and with fractions (halves and quarters among them), at random precisions:
 // the text is the one printf prints (trimmed for precision -1), and a whole number's short way reads back as itself.
 TEST(NumberText, RandomNumbersPrintAsPrintfPrintsThem) {

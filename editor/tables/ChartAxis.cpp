@@ -281,6 +281,7 @@ bool CAxis::GetValueRange(double& max, double& min) const {
   for (const CSeriesArray* series : m_series) {
     for (const CDataRectangle* value : series->m_values) {
       const double v = value->GetNumberValue();
+      if (std::isnan(v)) continue;  // a value that is no number takes no part in the scale
       if (first) {
         max = min = v;
         first = false;
@@ -294,7 +295,9 @@ bool CAxis::GetValueRange(double& max, double& min) const {
 
 int CAxis::ScaleIntervals() const {
   if (!(m_scaleStep > 0.0) || !(m_scaleMax > m_scaleMin)) return 1;
-  int n = static_cast<int>((m_scaleMax - m_scaleMin) / m_scaleStep);
+  const double steps = (m_scaleMax / 2 - m_scaleMin / 2) / m_scaleStep * 2;  // halves: no overflow at the ends
+  if (!(steps < 10000.0)) return 10000;
+  int n = static_cast<int>(steps);
   // The ends are sums of steps and carry their rounding error: a shortfall below a millionth of a step is no
   // further step (a flat series of 5 scales from 4.8 to 6 in 6 steps, not 7).
   if (n * m_scaleStep + m_scaleMin < m_scaleMax - m_scaleStep * 1e-6) ++n;
@@ -359,15 +362,19 @@ void CAxis::CalcScale(CEditView* view) {
   if (m <= 0) return;
   const int slot = (m_rect.Width() - m_plotX) / m;
   const int bar = slot / (GetSeriesCount() + 2);
-  const double range = m_scaleMax - m_scaleMin;
+  // Where a value stands between the scale's ends, from 0 to 1; worked in halves so that the ends of a number's
+  // range give no endless difference, and a value that is no number stands at the start.
+  const auto fraction = [this](double v) {
+    const double f = (v / 2 - m_scaleMin / 2) / (m_scaleMax / 2 - m_scaleMin / 2);
+    return f >= 0.0 ? std::min(f, 1.0) : 0.0;
+  };
   for (int i = 0; i < GetSeriesCount(); ++i) {
     int x = 0;
     for (CDataRectangle* value : m_series[i]->m_values) {
       value->m_barKind = m_chartType;
       const double v = value->GetNumberValue();
-      const int top = m_plotY - static_cast<int>((v - m_scaleMin) * m_plotY / range);
-      const int bottom =
-          m_scaleMin >= 0 ? m_plotY - 1 : m_plotY - static_cast<int>((-m_scaleMin) * m_plotY / range);
+      const int top = m_plotY - static_cast<int>(fraction(v) * m_plotY);
+      const int bottom = m_scaleMin >= 0 ? m_plotY - 1 : m_plotY - static_cast<int>(fraction(0.0) * m_plotY);
       int left = 0, right = 0;
       if (m_chartType == 5 || m_chartType == 6) {
         left = x + m_plotX + bar;

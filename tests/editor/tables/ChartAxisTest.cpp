@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <vector>
+
 #include <QCheckBox>
 #include <QImage>
 #include <QLineEdit>
@@ -141,6 +144,26 @@ TEST_F(ChartAxis, NegativeValuesHangFromTheZeroLine) {
   EXPECT_EQ(negative->GetBottom(), positive->GetBottom());  // the zero line
   EXPECT_GT(negative->GetTop(), negative->GetBottom());      // below that line
   EXPECT_LT(positive->GetTop(), positive->GetBottom());
+}
+
+// Values at the ends of what a number holds, or a stored value that is no number, give a scale and bars that
+// stay inside the axis.
+TEST_F(ChartAxis, ExtremeValuesKeepTheirBarsInsideTheAxis) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const std::vector<std::vector<double>> cases = {{1e308, -1e308}, {nan, 5.0}, {1e308, 1e308, -1e308}, {-1e308, nan}};
+  for (const auto& values : cases) {
+    CAxis extreme{nullptr, CRect(0, 0, 1000, 500), nullptr};
+    for (double v : values) extreme.SetValue(&view, 0, "#", v);
+    extreme.CalcScale(&view);
+    for (size_t j = 0; j < values.size(); ++j) {
+      const CDataRectangle* bar = extreme.GetValue(0, static_cast<int>(j));
+      ASSERT_NE(bar, nullptr);
+      for (int edge : {bar->GetTop(), bar->GetBottom()}) {
+        EXPECT_GE(edge, 0) << values[j];
+        EXPECT_LE(edge, 500) << values[j];
+      }
+    }
+  }
 }
 
 TEST_F(ChartAxis, WideCategoryLabelsTurnAndWideningTheAxisTurnsThemBack) {

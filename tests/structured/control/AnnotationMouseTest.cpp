@@ -1,0 +1,119 @@
+// The image annotation editor driven as a person drives it: real mouse presses, moves and releases on the
+// view and its tool bar, key presses in its boxes, and what the record's image element keeps afterwards.
+
+#include <QAction>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "platform/win/MessageBox.h"
+#include "structured/control/annotation/AnnotDoc.h"
+#include "structured/control/annotation/AnnotObj.h"
+#include "structured/control/annotation/AnnotTools.h"
+#include "structured/control/annotation/AnnotView.h"
+#include "structured/engine/DocWriters.h"
+#include "structured/model/ByteBuffer.h"
+#include "structured/model/DocWriter.h"
+#include "structured/model/ImageBuffer.h"
+#include "structured/model/ImageField.h"
+#include "tests/structured/control/DialogTestSupport.h"
+
+namespace structured::test {
+namespace {
+
+using namespace structured::annot;
+
+QString WritePicture(const QTemporaryDir& folder, int width, int height) {
+  QImage picture(width, height, QImage::Format_RGB32);
+  picture.fill(Qt::white);
+  const QString path = folder.filePath(QStringLiteral("scan.bmp"));
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return {};
+  const std::string bytes = BmpFileBytes(picture);
+  file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+  return path;
+}
+
+QToolButton* Button(CImageEditDlg& dialog, int id) {
+  CAnnotToolBar* bar = dialog.Frame()->ToolBar();
+  return qobject_cast<QToolButton*>(bar->widgetForAction(bar->Action(id)));
+}
+
+std::string Native(CEditEngine& engine) {
+  auto writer = CreateDocWriter(&engine, OUTPUT_NATIVE);
+  CByteBuffer buffer;
+  writer->WriteToBuffer(buffer);
+  std::string text = buffer.ToString();
+  if (!text.empty() && text.back() == '\0') text.pop_back();
+  return text;
+}
+
+std::string ImageTag(const std::string& text) {
+  const size_t at = text.find("<image");
+  return at == std::string::npos ? std::string() : text.substr(at, text.find('>', at) - at + 1);
+}
+
+// A rectangle dragged out and the display size halved, both by mouse and keys, then "保存": the record holds the
+// annotated picture at the new display size, reopens and saves to the same bytes, and one undo gives back the
+// record of before, one redo the record of after.
+TEST(AnnotationThroughTheRecord, TheDisplaySizeChosenInTheEditorIsStoredAndUndoneWithThePicture) {
+  QTemporaryDir folder;
+  const QString source = WritePicture(folder, 80, 60);
+  CEditorWnd window;
+  window.StartEngine();
+  CEditEngine* engine = window.Engine();
+  ASSERT_TRUE(engine->InsertImageFile(source.toStdString(), true));
+  auto* image = dynamic_cast<CImageField*>(engine->GetCurrentElement());
+  ASSERT_NE(image, nullptr);
+  const std::string before = Native(*engine);
+  ASSERT_NE(ImageTag(before).find(" show-height=\"60\" show-width=\"80\""), std::string::npos) << before;
+  AnswerNextDialog(
+      [](QDialog& editor) {
+        auto& dialog = static_cast<CImageEditDlg&>(editor);
+        QWidget* port = dialog.Frame()->View()->viewport();
+        QTest::mouseClick(Button(dialog, ID_TOOL_RECT), Qt::LeftButton);
+        QTest::mousePress(port, Qt::LeftButton, {}, QPoint(70, 50));
+        QTest::mouseMove(port, QPoint(30, 30));
+        QTest::mouseMove(port, QPoint(5, 5));
+        QTest::mouseRelease(port, Qt::LeftButton, {}, QPoint(5, 5));
+        AnswerNextDialog([](QDialog& size) {
+          for (const char* name : {"widthPercent", "heightPercent"}) {
+            QLineEdit* percent = Child<QLineEdit>(size, name);
+            percent->selectAll();
+            QTest::keyClicks(percent, "50");
+          }
+          QTest::keyClick(Child<QLineEdit>(size, "heightPercent"), Qt::Key_Return);
+        }, Close::kLeave);
+        QTest::mouseClick(Button(dialog, ID_IMAGE_SIZE), Qt::LeftButton);
+        QTest::mouseClick(Button(dialog, ID_SAVE), Qt::LeftButton);
+      },
+      Close::kLeave);
+  image->Activate(0, 0, 0);
+  const std::string after = Native(*engine);
+  EXPECT_NE(ImageTag(after).find(" show-height=\"30\" show-width=\"40\""), std::string::npos) << ImageTag(after);
+  const QImage painted = ImageFromDib(image->pixels, image->imageWidth, image->imageHeight);
+  ASSERT_FALSE(painted.isNull());
+  EXPECT_EQ(painted.pixelColor(5, 45), QColor(Qt::black));  // the outline, below the label
+  EXPECT_EQ(painted.pixelColor(40, 40), QColor(Qt::white));
+
+  // Reopened and written again, the record keeps its bytes.
+  {
+    CEditorWnd other;
+    other.StartEngine();
+    ASSERT_TRUE(other.Engine()->OpenNative(after));
+    EXPECT_EQ(Native(*other.Engine()), after);
+  }
+  engine->Undo();
+  EXPECT_EQ(Native(*engine), before);
+  engine->Redo();
+  EXPECT_EQ(Native(*engine), after);
+}
+
+}  // namespace
+}  // namespace structured::test

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 #include "platform/win/MessageBox.h"
 #include "structured/control/annotation/AnnotView.h"
+#include "structured/model/ImageField.h"
 
 namespace structured::annot {
 
@@ -274,7 +275,9 @@ void CImageSizeDlg::accept() {
   bool ok2 = false, ok3 = false;
   const int shownWidth = boxes_[2]->text().toInt(&ok2);
   const int shownHeight = boxes_[3]->text().toInt(&ok3);
-  if (!ok2 || !ok3 || shownWidth <= 0 || shownHeight <= 0) {
+  // The record keeps a display size up to its image element's largest side.
+  constexpr int kLargest = CImageField::kMaxSize;
+  if (!ok2 || !ok3 || shownWidth <= 0 || shownHeight <= 0 || shownWidth > kLargest || shownHeight > kLargest) {
     platform::ShowMessage(Text("显示尺寸值设置有误!"), Text("错误信息"), platform::MB_OK, this);
     return;
   }

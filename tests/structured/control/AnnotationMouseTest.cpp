@@ -115,5 +115,45 @@ TEST(AnnotationThroughTheRecord, TheDisplaySizeChosenInTheEditorIsStoredAndUndon
   EXPECT_EQ(Native(*engine), after);
 }
 
+
+// Display sizes typed into the size dialog and confirmed with Enter: what the record cannot keep (more than its
+// largest side, nothing, zero) is refused with the dialog's message and the dialog stays open.
+TEST(ImageSizeDialog, TypedDisplaySizesTheRecordCannotKeepAreRefused) {
+  struct Case {
+    const char* typed;
+    bool accepted;
+  };
+  for (const Case& each : {Case{"999999", false}, Case{"16385", false}, Case{"", false}, Case{"0", false},
+                           Case{"16384", true}, Case{"120", true}}) {
+    SCOPED_TRACE(each.typed);
+    platform::ScriptedMessageResponder responder;
+    CImageSizeDlg dialog;
+    dialog.width = 80;
+    dialog.height = 60;
+    dialog.displayWidth = 80;
+    dialog.displayHeight = 60;
+    bool stayed = false;
+    AnswerNextDialog([&](QDialog& size) {
+      QLineEdit* box = Child<QLineEdit>(size, "displayWidth");
+      box->selectAll();
+      QTest::keyClick(box, Qt::Key_Backspace);
+      QTest::keyClicks(box, each.typed);
+      QTest::keyClick(box, Qt::Key_Return);
+      stayed = size.isVisible();
+    }, Close::kReject);
+    const int result = dialog.DoModal();
+    EXPECT_EQ(stayed, !each.accepted);
+    EXPECT_EQ(result == QDialog::Accepted, each.accepted);
+    if (each.accepted) {
+      EXPECT_EQ(dialog.displayWidth, QString::fromLatin1(each.typed).toInt());
+      EXPECT_TRUE(responder.Messages().empty());
+    } else {
+      ASSERT_EQ(responder.Messages().size(), 1u);
+      EXPECT_EQ(responder.Last().text, U("显示尺寸值设置有误!"));
+      EXPECT_EQ(responder.Last().title, U("错误信息"));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace structured::test

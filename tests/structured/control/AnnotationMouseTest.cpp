@@ -155,5 +155,31 @@ TEST(ImageSizeDialog, TypedDisplaySizesTheRecordCannotKeepAreRefused) {
   }
 }
 
+// The spin arrows of the percentages step them by one within 1 to 500, and the display size follows.
+TEST(ImageSizeDialog, ThePercentagesSpinArrowsStepThemAndTheDisplaySizeFollows) {
+  CImageSizeDlg dialog;
+  dialog.width = 640;
+  dialog.height = 480;
+  dialog.displayWidth = 320;
+  dialog.displayHeight = 240;
+  AnswerNextDialog([](QDialog& size) {
+    QTest::mouseClick(Child<QToolButton>(size, "widthPercentUp"), Qt::LeftButton);
+    QTest::mouseClick(Child<QToolButton>(size, "widthPercentUp"), Qt::LeftButton);
+    EXPECT_EQ(Child<QLineEdit>(size, "widthPercent")->text(), QStringLiteral("52"));
+    EXPECT_EQ(Child<QLineEdit>(size, "displayWidth")->text(), QStringLiteral("332"));
+    Child<QLineEdit>(size, "heightPercent")->setText(QStringLiteral("1"));
+    QTest::mouseClick(Child<QToolButton>(size, "heightPercentDown"), Qt::LeftButton);
+    EXPECT_EQ(Child<QLineEdit>(size, "heightPercent")->text(), QStringLiteral("1"));
+    EXPECT_EQ(Child<QLineEdit>(size, "displayHeight")->text(), QStringLiteral("4"));
+    Child<QLineEdit>(size, "heightPercent")->setText(QStringLiteral("500"));
+    QTest::mouseClick(Child<QToolButton>(size, "heightPercentUp"), Qt::LeftButton);
+    EXPECT_EQ(Child<QLineEdit>(size, "heightPercent")->text(), QStringLiteral("500"));
+    EXPECT_EQ(Child<QLineEdit>(size, "displayHeight")->text(), QStringLiteral("2400"));
+  });
+  ASSERT_EQ(dialog.DoModal(), QDialog::Accepted);
+  EXPECT_EQ(dialog.displayWidth, 332);
+  EXPECT_EQ(dialog.displayHeight, 2400);
+}
+
 }  // namespace
 }  // namespace structured::test

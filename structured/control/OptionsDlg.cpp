@@ -24,6 +24,7 @@ using dlg::ToCp936;
 namespace {
 
 const char* const kMarkSign = "√";
+constexpr QLatin1Char kListSeparator('|');
 
 std::string WithoutLineBreaks(const std::string& text) {
   std::string out;
@@ -61,6 +62,19 @@ COptionItemDlg::COptionItemDlg(QWidget* parent)
   group_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), group_));
   name_->setObjectName(QStringLiteral("name"));
   value_->setObjectName(QStringLiteral("value"));
+  // The record keeps an element's items and their values as lists joined by "|": that character cannot be
+  // typed or pasted into an item's name or value, which would come back split in two.
+  value_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^|]*")), value_));
+  connect(name_, &QPlainTextEdit::textChanged, this, [this] {
+    const QString typed = name_->toPlainText();
+    if (!typed.contains(kListSeparator)) return;
+    const int at = name_->textCursor().position();
+    const int before = static_cast<int>(typed.left(at).count(kListSeparator));
+    name_->setPlainText(QString(typed).remove(kListSeparator));
+    QTextCursor cursor = name_->textCursor();
+    cursor.setPosition(at - before);
+    name_->setTextCursor(cursor);
+  });
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(Text("名称："), this));
   layout->addWidget(name_);

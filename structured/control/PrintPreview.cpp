@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/gdi/DeviceContext.h"
 #include "structured/control/EditorWnd.h"
@@ -39,12 +40,14 @@ CPrintPreviewFrame::CPrintPreviewFrame(CPreviewHostDlg* host, QWidget* parent)
   close_->setData(kCmdPreviewClose);
   connect(preview_, &QPrintPreviewWidget::paintRequested, this, &CPrintPreviewFrame::PaintPages);
   connect(preview_, &QPrintPreviewWidget::previewChanged, this, &CPrintPreviewFrame::UpdateButtons);
+  // The page buttons step by what is shown: a page, or a pair of pages side by side.
   connect(previous_, &QAction::triggered, this, [this] {
-    preview_->setCurrentPage(preview_->currentPage() - (twoPages_->isChecked() ? 2 : 1));
+    const int first = ShownPages().first;
+    preview_->setCurrentPage(twoPages_->isChecked() ? std::max(1, first - 2) : first - 1);
     UpdateButtons();
   });
   connect(next_, &QAction::triggered, this, [this] {
-    preview_->setCurrentPage(preview_->currentPage() + (twoPages_->isChecked() ? 2 : 1));
+    preview_->setCurrentPage(ShownPages().second + 1);
     UpdateButtons();
   });
   twoPages_->setCheckable(true);
@@ -100,19 +103,25 @@ void CPrintPreviewFrame::PaintPages(QPrinter* printer) {
   }
 }
 
-QString CPrintPreviewFrame::PageText() const {
+std::pair<int, int> CPrintPreviewFrame::ShownPages() const {
   const int page = preview_->currentPage();
-  if (twoPages_->isChecked() && page < preview_->pageCount()) {
-    return QString::fromUtf8("第 %1-%2 页").arg(page).arg(page + 1);
-  }
-  return QString::fromUtf8("第 %1 页").arg(page);
+  if (!twoPages_->isChecked()) return {page, page};
+  // Two pages side by side show the first page alone on the right, then 2 and 3, 4 and 5, ...
+  if (page <= 1) return {1, 1};
+  const int first = page % 2 == 0 ? page : page - 1;
+  return {first, std::min(first + 1, preview_->pageCount())};
+}
+
+QString CPrintPreviewFrame::PageText() const {
+  const auto [first, last] = ShownPages();
+  if (last > first) return QString::fromUtf8("第 %1-%2 页").arg(first).arg(last);
+  return QString::fromUtf8("第 %1 页").arg(first);
 }
 
 void CPrintPreviewFrame::UpdateButtons() {
-  const int page = preview_->currentPage();
-  const int shown = twoPages_->isChecked() ? 2 : 1;
-  previous_->setEnabled(page > 1);
-  next_->setEnabled(page + shown - 1 < preview_->pageCount());
+  const auto [first, last] = ShownPages();
+  previous_->setEnabled(first > 1);
+  next_->setEnabled(last < preview_->pageCount());
   pageLabel_->setText(PageText());
 }
 

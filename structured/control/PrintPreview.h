@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QWidget>
+#include <utility>
 
 class QAction;
 class QLabel;
@@ -37,6 +38,8 @@ class CPrintPreviewFrame : public QWidget {
   QAction* TwoPagesAction() const { return twoPages_; }
   // The page text of the status line ("第 1 页" with one page shown, "第 1-2 页" with two).
   QString PageText() const;
+  // The first and last page in view.
+  std::pair<int, int> ShownPages() const;
   int PageCount() const;
 
  private:

@@ -414,13 +414,16 @@ void CImageField::Activate(int, int, int) {
       ::rmdir(folder.c_str());
       return;
     }
-    const int showWidth = width_, showHeight = height_;
+    const int showWidth = data.showWidth, showHeight = data.showHeight;
     // The dialog may rename the picture inside the folder it was given; a path elsewhere is not read.
     const bool inFolder = data.path.rfind(folder + "/", 0) == 0 && data.path.find("/..") == std::string::npos;
     FinishEdit(inFolder ? data.path : path);
     if (showWidth != width_ || showHeight != height_) {
+      // The new display size is part of the same undo step as the new picture.
+      const std::string before = GetPropsText();
       width_ = showWidth;
       height_ = showHeight;
+      RecordPropsChange(before, GetPropsText());
       body->RelayoutElement(this);
     }
   }

@@ -14,9 +14,12 @@
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include "platform/win/MessageBox.h"
 #include "structured/control/annotation/AnnotView.h"
+#include "structured/model/ImageField.h"
 
 namespace structured::annot {
 
@@ -214,10 +217,37 @@ CImageSizeDlg::CImageSizeDlg(QWidget* parent) : QDialog(parent) {
     row->addWidget(b);
     return row;
   };
+  // Each percentage has its spin arrows: a step of 1 within the percentages the dialog takes, 1 to 500, and the
+  // display size follows as when the percentage is typed.
+  auto withSpin = [this](int index, const char* name) {
+    auto* row = new QHBoxLayout;
+    row->setSpacing(0);
+    row->addWidget(boxes_[index]);
+    auto* arrows = new QVBoxLayout;
+    arrows->setSpacing(0);
+    for (const int step : {+1, -1}) {
+      auto* arrow = new QToolButton(this);
+      arrow->setObjectName(QLatin1String(name) + (step > 0 ? QStringLiteral("Up") : QStringLiteral("Down")));
+      arrow->setArrowType(step > 0 ? Qt::UpArrow : Qt::DownArrow);
+      arrow->setAutoRepeat(true);
+      connect(arrow, &QToolButton::clicked, this, [this, index, step] {
+        bool ok = false;
+        const int value = boxes_[index]->text().toInt(&ok);
+        boxes_[index]->setText(QString::number(std::clamp(ok ? value + step : 100, 1, 500)));
+        OnPercentChanged(index == 4);
+      });
+      arrows->addWidget(arrow);
+    }
+    row->addLayout(arrows);
+    return row;
+  };
+  auto* percents = new QHBoxLayout;
+  percents->addLayout(withSpin(4, "widthPercent"));
+  percents->addLayout(withSpin(5, "heightPercent"));
   auto* form = new QFormLayout;
   form->addRow(Text("原始尺寸："), pair(boxes_[0], boxes_[1]));
   form->addRow(Text("显示尺寸："), pair(boxes_[2], boxes_[3]));
-  form->addRow(Text("尺寸%："), pair(boxes_[4], boxes_[5]));
+  form->addRow(Text("尺寸%："), percents);
   auto* ok = new QPushButton(Text("确定"), this);
   ok->setObjectName(QStringLiteral("ok"));
   auto* cancel = new QPushButton(Text("取消"), this);
@@ -274,7 +304,9 @@ void CImageSizeDlg::accept() {
   bool ok2 = false, ok3 = false;
   const int shownWidth = boxes_[2]->text().toInt(&ok2);
   const int shownHeight = boxes_[3]->text().toInt(&ok3);
-  if (!ok2 || !ok3 || shownWidth <= 0 || shownHeight <= 0) {
+  // The record keeps a display size up to its image element's largest side.
+  constexpr int kLargest = CImageField::kMaxSize;
+  if (!ok2 || !ok3 || shownWidth <= 0 || shownHeight <= 0 || shownWidth > kLargest || shownHeight > kLargest) {
     platform::ShowMessage(Text("显示尺寸值设置有误!"), Text("错误信息"), platform::MB_OK, this);
     return;
   }

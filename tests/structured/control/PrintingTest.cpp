@@ -124,7 +124,7 @@ TEST_F(PrintTest, PreviewShowsEveryPageOfTheDocument) {
   EXPECT_TRUE(preview->NextPageAction()->isEnabled());
   EXPECT_EQ(preview->PageText(), QString::fromUtf8("第 1 页"));
   preview->TwoPagesAction()->trigger();
-  EXPECT_EQ(preview->PageText(), QString::fromUtf8("第 1-2 页"));
+  EXPECT_EQ(preview->PageText(), QString::fromUtf8("第 1 页"));  // the first page stands alone on the right
 }
 
 TEST_F(FrameTest, PreviewOfOnePageKeepsNextDisabledAndCloseEndsIt) {
@@ -190,10 +190,70 @@ TEST_F(PrintTest, ClickingNextAndTwoPagesStepsThePagesAndThePreviewShowsInk) {
   EXPECT_TRUE(preview->PreviousPageAction()->isEnabled());
   click(preview->PreviousPageAction());
   click(preview->TwoPagesAction());
-  EXPECT_EQ(preview->PageText(), QString::fromUtf8("第 1-2 页"));
+  EXPECT_EQ(preview->PageText(), QString::fromUtf8("第 1 页"));
   click(preview->Action(CPrintPreviewFrame::kCmdPreviewClose));
   EXPECT_EQ(host.result(), 1);
   EXPECT_FALSE(host.isVisible());
+}
+
+// The sheets a painted preview shows across the middle of the view: runs of pixels other than the background
+// (whose colour the view's left edge shows), as [left, right) pairs.
+std::vector<std::pair<int, int>> SheetsAcross(const QImage& shot) {
+  std::vector<std::pair<int, int>> sheets;
+  const int y = shot.height() / 2;
+  const QRgb background = shot.pixel(2, y);
+  const int width = shot.width() - 30;  // the scroll bar at the right is left out
+  int start = -1;
+  for (int x = 0; x <= width; ++x) {
+    const bool sheet = x < width && shot.pixel(x, y) != background;
+    if (sheet && start < 0) start = x;
+    if (!sheet && start >= 0) {
+      if (x - start > 40) sheets.emplace_back(start, x);
+      start = -1;
+    }
+  }
+  return sheets;
+}
+
+// Two pages side by side, stepped with the tool bar's buttons: the page text and the buttons name the pages the
+// window shows — the first page alone, then 2 and 3, then 4 and 5 — and stepping back retraces them.
+TEST_F(FrameTest, TwoPagesSteppedByTheButtonsNameThePagesTheWindowShows) {
+  TypeLines(200);
+  ASSERT_EQ(Body().GetPageCount(), 5);
+  CPreviewHostDlg host(&Editor());
+  host.resize(1200, 700);
+  host.show();
+  host.SetEngine(&Engine());
+  QCoreApplication::processEvents();
+  CPrintPreviewFrame* preview = host.GetPreviewFrame();
+  QToolBar* bar = preview->findChild<QToolBar*>();
+  ASSERT_NE(bar, nullptr);
+  auto click = [&](QAction* action) {
+    QTest::mouseClick(bar->widgetForAction(action), Qt::LeftButton);
+    QCoreApplication::processEvents();
+  };
+  click(preview->TwoPagesAction());
+  struct Shown {
+    const char* text;
+    size_t sheets;
+    bool previous, next;
+  };
+  const Shown forward[] = {{"第 1 页", 1, false, true}, {"第 2-3 页", 2, true, true}, {"第 4-5 页", 2, true, false}};
+  auto check = [&](const Shown& shown) {
+    SCOPED_TRACE(shown.text);
+    EXPECT_EQ(preview->PageText(), QString::fromUtf8(shown.text));
+    EXPECT_EQ(SheetsAcross(preview->PreviewWidget()->grab().toImage()).size(), shown.sheets);
+    EXPECT_EQ(preview->PreviousPageAction()->isEnabled(), shown.previous);
+    EXPECT_EQ(preview->NextPageAction()->isEnabled(), shown.next);
+  };
+  for (const Shown& shown : forward) {
+    check(shown);
+    if (shown.next) click(preview->NextPageAction());
+  }
+  click(preview->PreviousPageAction());
+  check(forward[1]);
+  click(preview->PreviousPageAction());
+  check(forward[0]);
 }
 
 }  // namespace

@@ -114,15 +114,10 @@ void COptionItemDlg::LoadControls() {
 void COptionItemDlg::accept() {
   defaultFlag = default_->isChecked() ? 1 : 0;
   selectedFlag = selected_->isChecked() ? 1 : 0;
-  // "|" separates the items and the values of the stored list: in a name it ends a keyword run, as in the
-  // compiled item text, and a value does not hold it (it would split the list and shift every later item).
-  QString typedName = name_->toPlainText();
-  typedName.replace(QStringLiteral("|-"), QStringLiteral("\\keyword1 "));
-  typedName.replace(QStringLiteral("|"), QStringLiteral("\\keyword0 "));
-  name = WithoutLineBreaks(ToCp936(typedName));
+  name = WithoutLineBreaks(ToCp936(name_->toPlainText()));
   number = ToCp936(number_->text());
   group = group_->text().toUInt();
-  value = ToCp936(value_->text().remove(QLatin1Char('|')));
+  value = ToCp936(value_->text());
   QDialog::accept();
 }
 

@@ -147,6 +147,7 @@ CListSelectDlg::CListSelectDlg(CListSelectData& data, QWidget* parent)
   list_->setObjectName(QStringLiteral("items"));
   list_->setGeometry(kListRect);
   list_->setStyleSheet(QStringLiteral("QListWidget { background: rgb(255,255,240); color: rgb(0,128,128); }"));
+  ok_->setDefault(true);  // Enter accepts, as the OK button does
   ok_->move(5, kListButtonsY);
   cancel_->move(5 + kButtonWidth + 4, kListButtonsY);
   selectAll_->setObjectName(QStringLiteral("selectAll"));
@@ -266,6 +267,7 @@ CFormatInputDlg::CFormatInputDlg(CFormatInputData& data, QWidget* parent)
   main_->setGeometry(kEditRect);
   QPushButton* ok = NewPopupButton(this, "确定", "ok");
   QPushButton* cancel = NewPopupButton(this, "取消", "cancel");
+  ok->setDefault(true);  // Enter accepts, as the OK button does
   ok->move(5, kFormatButtonsY);
   cancel->move(5 + kButtonWidth + 4, kFormatButtonsY);
   connect(ok, &QPushButton::clicked, this, [this] { accept(); });

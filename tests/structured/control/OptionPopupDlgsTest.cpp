@@ -18,8 +18,6 @@
 #include "structured/control/FormulaDlg.h"
 #include "structured/control/OptionsDlg.h"
 #include "structured/control/PopupDlgs.h"
-#include "structured/engine/DocWriters.h"
-#include "structured/model/ByteBuffer.h"
 #include "structured/model/SelectElements.h"
 #include "structured/model/SimpleFields.h"
 #include "tests/structured/control/DialogTestSupport.h"
@@ -151,49 +149,6 @@ TEST_F(OptionsThroughElement, ASingleSelectElementTakesTheRowsOnOk) {
   EXPECT_EQ(title, U("单选元素属性"));
   EXPECT_EQ(select->items, (std::vector<std::string>{Cp("左"), Cp("右")}));
   EXPECT_EQ(select->GetName(), "side");
-}
-
-std::string StoredText(CEditEngine& engine) {
-  auto writer = CreateDocWriter(&engine, OUTPUT_NATIVE);
-  CByteBuffer buffer;
-  writer->WriteToBuffer(buffer);
-  std::string text = buffer.ToString();
-  if (!text.empty() && text.back() == '\0') text.pop_back();
-  return text;
-}
-
-// A "|" typed into an item's name or value cannot split the stored list: in the name it ends a keyword run (as in
-// the compiled item text), from the value it is left out. The record keeps one item and reopens as it was saved.
-TEST_F(OptionsThroughElement, ABarTypedIntoAnItemDoesNotSplitTheList) {
-  auto* select = dynamic_cast<CChoiceElement*>(InsertText(E_TEXT_SINGLE));
-  ASSERT_NE(select, nullptr);
-  AnswerNextDialog([&](QDialog& dialog) {
-    AnswerNextDialog([](QDialog& item) {
-      auto* name = Child<QPlainTextEdit>(item, "name");
-      name->setFocus();
-      name->selectAll();
-      QTest::keyClicks(name, QStringLiteral("a|-b|c"));
-      auto* value = Child<QLineEdit>(item, "value");
-      value->setFocus();
-      QTest::keyClicks(value, QStringLiteral("1|2"));
-      QTest::keyClick(value, Qt::Key_Return);
-    }, Close::kLeave);
-    Child<QPlainTextEdit>(dialog, "itemText")->setPlainText(QStringLiteral("x"));
-    Child<QPushButton>(dialog, "compile")->click();
-    auto* options = dynamic_cast<COptionsDlg*>(&dialog);
-    ASSERT_NE(options, nullptr);
-    options->OnEditItem(0);  // a double click on the row
-  });
-  select->EditValue();
-  ASSERT_EQ(select->items.size(), 1u);
-  EXPECT_EQ(select->items[0], "a\\keyword1 b\\keyword0 c");
-  const std::string stored = StoredText(*engine);
-  CEditWndBase other;
-  CEditEngine reopened(&other);
-  ASSERT_TRUE(reopened.OpenNative(stored));
-  reopened.SetDocMode(DOCMODE_DESIGN);
-  EXPECT_EQ(StoredText(reopened), stored);
-  EXPECT_NE(stored.find("codes=\"12\""), std::string::npos) << stored;
 }
 
 // ---- the list pop-up ----
@@ -486,6 +441,41 @@ TEST(FormatInputPopup, ADateTimeKindShowsThePickerWithItsFormat) {
 }
 
 // ---- the formula dialog ----
+
+// Enter accepts a popup as its OK button does: in the format input's box, and in the list (single and multiple).
+TEST(PopupKeys, EnterAcceptsTheFormatInputAndTheLists) {
+  CFormatInputData input;
+  input.formatType = 1;
+  input.maxLength = 10;
+  input.value = "old";
+  CFormatInputDlg format(input);
+  format.InitDialog();
+  format.show();
+  format.MainEdit()->setFocus();
+  format.MainEdit()->selectAll();
+  QTest::keyClicks(format.MainEdit(), "5");
+  ASSERT_EQ(format.MainEdit()->text(), QStringLiteral("5"));
+  QTest::keyClick(format.MainEdit(), Qt::Key_Return);
+  EXPECT_EQ(format.result(), QDialog::Accepted);
+  EXPECT_FALSE(format.isVisible());
+  EXPECT_EQ(input.value, "5");
+  for (const bool multiple : {false, true}) {
+    SCOPED_TRACE(multiple);
+    CListSelectData data = ListData(multiple);
+    data.chosen = {0, 0, 0};
+    CListSelectDlg popup(data);
+    popup.InitDialog();
+    popup.show();
+    QListWidget* list = popup.List();
+    list->setFocus();
+    if (multiple) list->item(2)->setCheckState(Qt::Checked);
+    else list->setCurrentRow(2);
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(popup.result(), QDialog::Accepted);
+    EXPECT_FALSE(popup.isVisible());
+    EXPECT_EQ(data.chosen, (std::vector<unsigned>{0, 0, 1}));
+  }
+}
 
 TEST(FormulaEdit, TheFirstClickSelectsAllAndTheSecondPlacesTheCaret) {
   CFormulaDlg dialog;

@@ -65,8 +65,9 @@ void AddAllFieldName(C& c, const std::string& names) {
     return;
   }
   const std::string list = Ansi(names);
-  const int bars = CountPipeItems(list);
-  for (int i = 1; i < bars; ++i) form->m_pendingFieldNames.push_back(GetPipeItem(list, i));
+  for (std::string& name : FirstPipeItems(list, CountPipeItems(list) - 1)) {
+    form->m_pendingFieldNames.push_back(std::move(name));
+  }
 }
 
 // ---- the field-value cache ----

@@ -265,8 +265,9 @@ bool CPellonOCX::CreateChart(double left, double top, const std::string& name, c
   chart->AddPart(axis);
   if (Document() != nullptr) Document()->SetModified(1);
   const int n = bars / columns * columns;
+  const std::vector<std::string> items = FirstPipeItems(list, n);
   for (int i = 1; i <= n; ++i) {
-    const std::string item = GetPipeItem(list, i);
+    const std::string& item = items[static_cast<size_t>(i - 1)];
     if (i <= columns) {
       axis->m_categoryLabels += item + "|";
       continue;

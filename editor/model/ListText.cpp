@@ -20,6 +20,28 @@ std::string GetPipeItem(std::string_view list, int n) {
   return normal.substr(start + 1, end - start - 1);
 }
 
+std::vector<std::string> FirstPipeItems(std::string_view list, int count) {
+  std::vector<std::string> items;
+  if (count < 1) return items;
+  items.reserve(static_cast<size_t>(count));
+  if (list.find('|') == std::string_view::npos) {
+    items.assign(static_cast<size_t>(count), std::string(list));
+    return items;
+  }
+  std::string normal(list);
+  if (normal.front() != '|') normal.insert(0, 1, '|');
+  if (normal.back() != '|') normal.push_back('|');
+  size_t start = 0;
+  while (static_cast<int>(items.size()) < count) {
+    const size_t end = start + 1 < normal.size() ? normal.find('|', start + 1) : std::string::npos;
+    if (end == std::string::npos) break;
+    items.push_back(normal.substr(start + 1, end - start - 1));
+    start = end;
+  }
+  items.resize(static_cast<size_t>(count));  // past the last item: empty, as GetPipeItem gives
+  return items;
+}
+
 int CountPipeItems(std::string_view list) { return static_cast<int>(std::count(list.begin(), list.end(), '|')); }
 
 std::string JoinPipeItems(const std::vector<std::string>& items) {

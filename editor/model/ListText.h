@@ -11,6 +11,8 @@ namespace pellon {
 std::string GetPipeItem(std::string_view list, int n);
 // The number of '|' characters: a normalised list of k items gives k + 1.
 int CountPipeItems(std::string_view list);
+// Items 1 to count of a pipe list, each as GetPipeItem gives it, in one walk over the list.
+std::vector<std::string> FirstPipeItems(std::string_view list, int count);
 // "|a|b|" for the items a and b; empty for no items.
 std::string JoinPipeItems(const std::vector<std::string>& items);
 

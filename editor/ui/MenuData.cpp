@@ -30,10 +30,7 @@ std::string ReadMenuItems(const std::string& name) {
 }
 
 std::vector<std::string> AllItems(const std::string& list) {
-  std::vector<std::string> items;
-  const int count = CountPipeItems(list);
-  for (int n = 1; n < count; ++n) items.push_back(GetPipeItem(list, n));
-  return items;
+  return FirstPipeItems(list, CountPipeItems(list) - 1);
 }
 
 std::vector<std::string> ListedItems(const std::string& list) {

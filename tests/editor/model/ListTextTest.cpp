@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "editor/model/ListText.h"
 
 namespace pellon {
@@ -18,6 +21,21 @@ TEST(ListText, PipeItems) {
   EXPECT_EQ(CountPipeItems("|a|b|"), 3);
   EXPECT_EQ(JoinPipeItems({"a", "b"}), "|a|b|");
   EXPECT_EQ(JoinPipeItems({}), "");
+}
+
+// The one-walk reading of a list's first items gives what reading them one by one gives, for random lists.
+TEST(ListText, FirstPipeItemsAreTheItemsOneByOne) {
+  std::mt19937 random(20261228);
+  const std::string alphabet = "|||ab\xB2\xA1 ";
+  for (int run = 0; run < 3000; ++run) {
+    std::string list;
+    const int length = static_cast<int>(random() % 12);
+    for (int i = 0; i < length; ++i) list += alphabet[random() % alphabet.size()];
+    const int count = static_cast<int>(random() % 8) - 1;
+    const std::vector<std::string> items = FirstPipeItems(list, count);
+    ASSERT_EQ(static_cast<int>(items.size()), std::max(count, 0)) << list;
+    for (int n = 1; n <= count; ++n) ASSERT_EQ(items[static_cast<size_t>(n - 1)], GetPipeItem(list, n)) << list << " " << n;
+  }
 }
 
 TEST(ListText, FindTextFrom) {

@@ -218,6 +218,7 @@ void CTableView::GroupSelection() {
   // A seal joins the group only with its usage password.
   CObArray members;
   for (CBasicObj* object : m_selection) {
+    if (IsPageBand(object)) continue;
     if (HasSealPassword(object) && !AskSealUsePassword(object->GetAuxText())) {
       InvalidateObj(object, true);
       continue;

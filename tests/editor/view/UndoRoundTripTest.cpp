@@ -338,6 +338,11 @@ const Case kCases[] = {
        f.OnCommand(V::kCmdPageHeader);
        QTest::keyClicks(&f, QStringLiteral("head"));
      }, {V::kCmdPageHeader}},
+    {"group a shape with the new header selected", [](COFrame& f) {
+       Typed(f);
+       f.OnCommand(V::kCmdPageHeader);
+       f.View().SelectObj(Shape(f, CRect(300, 900, 500, 1000)), true);
+     }, {V::kCmdGroup}},
     {"page setup", Typed, {V::kCmdPageSetup}},
     {"bold text", [](COFrame& f) { Typed(f); QTest::keyClick(&f, Qt::Key_Home, Qt::ShiftModifier); }, {V::kCmdBold, V::kCmdItalic}},
     {"paragraph", Typed, {V::kCmdAlignParaCenter, V::kCmdFirstIndent}},

@@ -85,7 +85,8 @@ class RandomEditing : public test::HostedControlTest {
     QApplication::sendEvent(frame, &event);
   }
   void ClickOnPage(int x, int y) { QTest::mouseClick(port(), Qt::LeftButton, Qt::NoModifier, PagePoint(CPoint(x, y))); }
-  // (The picks are made one statement at a time, so that every compiler takes them in the same order.)
+  // (The picks are made one statement at a time, so that every compiler takes them in the same order: two picks
+  // in the arguments of one call are taken in an order the language leaves open.)
   QPoint SomewhereOnPage() {
     const int x = 200 + Pick(1200);
     const int y = 300 + Pick(1500);
@@ -290,7 +291,8 @@ TEST_F(RandomEditing, UnderRevisionTrackingTheWholeBodyIsDeletedCutAndReplaced) 
 //   VELMORA_RANDOM_RUN_NUMBERS=1       also number formats (kCellRecords below)
 //   VELMORA_RANDOM_RUN_EMPTY_PAGES=1   also empty pages inserted (kEmptyPages below)
 //   VELMORA_RANDOM_RUN_ALL=1           every command
-//   VELMORA_RANDOM_RUN_TRACE=1         each step written out as it is given (to find a crash)
+//   VELMORA_RANDOM_RUN_TRACE=1         each step written out as it is given (to find a crash), then the size
+//                                      and a sum of the stored bytes it left (where two builds part)
 //   VELMORA_RANDOM_RUN_ONLY=3,17,40    only these steps of each seed, then one check (to minimise a failing seed:
 //                                      each step draws from its own generator, seeded by the seed and its number,
 //                                      so a step left out changes no choice of the others)
@@ -306,12 +308,17 @@ constexpr int kCommandRunSteps = 200;
 //       on that page; redone, it joins the page before;
 //   30  steps 184, 189 (after steps 1-150): undo of a taller row leaves a centred cell text at its place in the
 //       taller row;
-//   3, 4, 16  pass in the g++ build and fail in the sanitizer build (clang): the two builds take other paths from
-//       the same choices somewhere (an order of objects by address, or a value read before it is set). Seed 4's
-//       steps 115, 128, 131, 132, 133, 173 alone (text frame, lock/wrap/float, copy and paste page, move, text,
-//       size) fail in both builds: redo of the pasted page lays the body text out before the frame.
-constexpr unsigned kShortRunSeeds[] = {1, 2, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 24};
+//   seed 4's steps 115, 128, 131, 132, 133, 173 alone (text frame, lock/wrap/float, copy and paste page, move,
+//       text, size): redo of the pasted page lays the body text out before the frame.
+constexpr unsigned kShortRunSeeds[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 24};
 constexpr int kStretch = 50;
+
+// A short sum of stored bytes, the same in every build (for the trace: where two builds' runs part).
+unsigned Checksum(const std::string& bytes) {
+  unsigned sum = 2166136261u;
+  for (const char c : bytes) sum = (sum ^ static_cast<unsigned char>(c)) * 16777619u;
+  return sum;
+}
 
 int FromEnvironment(const char* name, int fallback) {
   const char* value = std::getenv(name);
@@ -428,7 +435,9 @@ class RandomCommandRun : public RandomEditing {
     Command(tool);
     const int x = 200 + Pick(1300);
     const int y = 300 + Pick(2000);
-    Drag(CPoint(x, y), CPoint(x + 150 + Pick(400), y + 100 + Pick(300)));
+    const int height = 100 + Pick(300);
+    const int width = 150 + Pick(400);
+    Drag(CPoint(x, y), CPoint(x + width, y + height));
   }
 
   void Add(const char* name, Mix mix, int weight, std::function<void()> run) {
@@ -444,8 +453,12 @@ class RandomCommandRun : public RandomEditing {
     Add("text", Mix::kPlain, 30, [this] { RandomStep(); });
     // Tables.
     Add("table from the picker", Mix::kPlain, 3, [this] {
-      Click(CPoint(200 + Pick(1000), 300 + Pick(1800)));
-      frame->OnUiMessage(COFrame::kMsgTableSizePicked, 1 + Pick(4), 1 + Pick(4));
+      const int y = 300 + Pick(1800);
+      const int x = 200 + Pick(1000);
+      Click(CPoint(x, y));
+      const int columns = 1 + Pick(4);
+      const int rows = 1 + Pick(4);
+      frame->OnUiMessage(COFrame::kMsgTableSizePicked, rows, columns);
     });
     Add("table dialog", Mix::kPlain, 1, [this] { Command(V::kCmdInsertTable); });
     Add("type into a cell", Mix::kPlain, 6, [this] {
@@ -528,7 +541,10 @@ class RandomCommandRun : public RandomEditing {
       Shape(V::kCmdToolTextFrame);
       Type(Pick(2) == 0 ? QStringLiteral("frame text") : QStringLiteral("38.5"));
     });
-    Add("select", Mix::kPlain, 4, [this] { SelectByClick(PickOf(OnPage<CBasicObj>()), Pick(3) == 0); });
+    Add("select", Mix::kPlain, 4, [this] {
+      const bool add = Pick(3) == 0;
+      SelectByClick(PickOf(OnPage<CBasicObj>()), add);
+    });
     Add("move", Mix::kPlain, 3, [this] {
       CBasicObj* object = PickOf(OnPage<CBasicObj>());
       if (object == nullptr) return;
@@ -543,7 +559,9 @@ class RandomCommandRun : public RandomEditing {
       if (object == nullptr) return;
       SelectByClick(object, false);
       const CPoint corner = Inside(object, 8, 8);
-      Drag(corner, CPoint(corner.x + Pick(300) - 100, corner.y + Pick(300) - 100));
+      const int dy = Pick(300) - 100;
+      const int dx = Pick(300) - 100;
+      Drag(corner, CPoint(corner.x + dx, corner.y + dy));
     });
     Add("nudge", Mix::kPlain, 1, [this] {
       SelectByClick(PickOf(OnPage<CBasicObj>()), false);
@@ -599,13 +617,17 @@ class RandomCommandRun : public RandomEditing {
     });
     Add("delete objects", Mix::kOwnership, 1, [this] {
       SelectByClick(PickOf(OnPage<CBasicObj>()), false);
-      SelectByClick(PickOf(OnPage<CBasicObj>()), Pick(2) == 0);
+      const bool add = Pick(2) == 0;
+      SelectByClick(PickOf(OnPage<CBasicObj>()), add);
       Key(Qt::Key_Delete);
     });
     Add("cut, copy and paste objects", Mix::kPlain, 3, [this] {
       SelectByClick(PickOf(OnPage<CBasicObj>()), false);
       Key(Pick(2) == 0 ? Qt::Key_C : Qt::Key_X, Qt::ControlModifier);
-      if (Pick(2) == 0) ClickOnPage(300 + Pick(1000), 400 + Pick(1500));  // back in the text
+      if (Pick(2) == 0) {  // back in the text
+        const int y = 400 + Pick(1500);
+        ClickOnPage(300 + Pick(1000), y);
+      }
       Key(Qt::Key_V, Qt::ControlModifier);
     });
     // Text formats by the menus and bars.
@@ -773,7 +795,9 @@ class RandomCommandRun : public RandomEditing {
       if (tracing) std::cout << "seed " << seed << " step " << step << " " << command.name << std::endl;
       command.run();
       QApplication::processEvents();
-      if (Bytes() != before) ++effective[command.name];
+      const std::string after = Bytes();
+      if (after != before) ++effective[command.name];
+      if (tracing) std::cout << "  stored " << after.size() << " bytes, sum " << Checksum(after) << std::endl;
       trail += std::string("\n  ") + std::to_string(step) + " " + command.name;
       if (((only.empty() || step <= keep) && step % kStretch == 0) || step == steps) {
         if (!Checkpoint(start, trail)) {

@@ -261,7 +261,8 @@ void CTableView::UngroupSelection() {
       parent->AddChild(child);
       parent->SelectChild(this, child, true);
     } else {
-      AddObjToCurPage(child);
+      m_curPage->AddObject(this, child, true);  // a table keeps its number
+      child->SetParent(nullptr);
       SelectObj(child, true);
     }
     released.push_back(child);

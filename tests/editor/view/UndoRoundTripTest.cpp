@@ -327,6 +327,13 @@ const Case kCases[] = {
     {"delete out of page order", OutOfPageOrder, {V::kCmdEditClear}},
     {"group out of page order", OutOfPageOrder, {V::kCmdGroup}},
     {"ungroup under a shape", GroupedUnderAShape, {V::kCmdUngroup}},
+    {"ungroup a table beside another", [](COFrame& f) {
+       TwoTables(f);
+       CBasicObj* first = f.View().Selection()[0];
+       f.View().SelectObj(first, false);
+       f.View().SelectObj(Shape(f, CRect(1500, 300, 1700, 500)), true);
+       f.OnCommand(V::kCmdGroup);
+     }, {V::kCmdUngroup}},
     {"cut", ThreeShapes, {V::kCmdEditCut}},
     {"cut and paste", OneShape, {V::kCmdEditCut, V::kCmdEditPaste}},
     {"follow the text", TypedAndOneShape, {V::kCmdFollowText}},

@@ -291,7 +291,8 @@ TEST_F(RandomEditing, UnderRevisionTrackingTheWholeBodyIsDeletedCutAndReplaced) 
 //   VELMORA_RANDOM_RUN_NUMBERS=1       also number formats (kCellRecords below)
 //   VELMORA_RANDOM_RUN_EMPTY_PAGES=1   also empty pages inserted (kEmptyPages below)
 //   VELMORA_RANDOM_RUN_ALL=1           every command
-//   VELMORA_RANDOM_RUN_TRACE=1         each step written out as it is given (to find a crash), then the size
+//   VELMORA_RANDOM_RUN_TRACE=1         each step written out as it is given (to find a crash), with the commands
+//                                      it chooses, then the size
 //                                      and a sum of the stored bytes it left (where two builds part)
 //   VELMORA_RANDOM_RUN_ONLY=3,17,40    only these steps of each seed, then one check (to minimise a failing seed:
 //                                      each step draws from its own generator, seeded by the seed and its number,
@@ -375,7 +376,10 @@ class RandomCommandRun : public RandomEditing {
   }
 
   std::string Bytes() { return frame->Document().SaveToBytes(); }
-  void Command(int id) { frame->OnUiMessage(COFrame::kMsgCommandNumber, id, 0); }
+  void Command(int id) {
+    if (tracing) std::cout << "  command " << id << std::endl;
+    frame->OnUiMessage(COFrame::kMsgCommandNumber, id, 0);
+  }
   CTablePage* Page() { return view().GetCurPage(); }
 
   template <class T>

@@ -320,6 +320,7 @@ const Case kCases[] = {
     {"stacking by a layer", OneShape, {V::kCmdBackward, V::kCmdForward}},
     {"lock", ThreeShapes, {V::kCmdLock}},
     {"group", ThreeShapes, {V::kCmdGroup}},
+    {"group with a locked shape", ThreeShapesOneLocked, {V::kCmdGroup}},
     {"ungroup", Grouped, {V::kCmdUngroup}},
     {"wrapping", OneShape, {V::kCmdWrapFirst + 3, V::kCmdWrapFirst + 1}},
     {"below and above the text", OneShape, {V::kCmdFloatBelow, V::kCmdFloatAbove}},

@@ -551,6 +551,34 @@ TEST_F(MouseUndoRoundTrip, ATableAndATextFrameResizedByTheirCornerComeBackAsThey
 }
 
 // The border picker's codes and the data-processing menu's codes on a selected block of cells.
+// A diagonal of a cell, picked and its end dragged: its handle stands a little inside the line, which Undo
+// must not take for the line's end.
+TEST_F(MouseUndoRoundTrip, ADiagonalDraggedByItsEndComesBackAsItWas) {
+  auto* table = new CTableFrame(nullptr, &view(), 300, 300, 900, 540, 3, 3);
+  view().GetCurPage()->AddObject(&view(), table, false);
+  view().SelectObj(table, false);
+  table->SetActive(&view(), true);
+  CTableCell* cell = table->GetCell(0, 0);
+  table->SetCurCell(&view(), cell);
+  table->SelectCellOnly(cell);
+  view().OnSetSelCellLine(9);
+  ASSERT_EQ(cell->Children().size(), 1u);
+  CBasicObj* line = cell->Children().front();
+  const CPoint corner(table->GetLeft() + cell->GetRect().left, table->GetTop() + cell->GetRect().top);
+  const CRect r = line->GetRect();
+  const CPoint middle(corner.x + (r.left + r.right) / 2, corner.y + (r.top + r.bottom) / 2);
+  QTest::mouseClick(port(), Qt::LeftButton, Qt::NoModifier, WindowPoint(view().GetCurPage(), middle));
+  ASSERT_TRUE(cell->IsChildSelected(line)) << "the click picks the diagonal";
+  const std::string before = doc().SaveToBytes();
+  bool exists = false;
+  const CPoint handle = line->GetHandle(&view(), 5, &exists);
+  ASSERT_TRUE(exists);
+  const CPoint from(corner.x + handle.x, corner.y + handle.y);
+  Drag(from, CPoint(from.x - 40, from.y - 30));
+  ASSERT_NE(line->GetRect(), r) << "the drag moved the end";
+  RoundTrip(before, "dragging a diagonal's end");
+}
+
 TEST_F(MouseUndoRoundTrip, EachBorderAndDataCodeIsOneStep) {
   platform::ScriptedMessageResponder messages;
   auto* table = new CTableFrame(nullptr, &view(), 300, 300, 1100, 620, 4, 4);

@@ -238,14 +238,20 @@ void CTableCell::SetLineRects(const std::vector<CRect>& rects) {
 void CTableCell::ScaleLinesFrom(int oldWidth, int oldHeight) {
   if (Children().empty() || (oldWidth == m_rect.Width() && oldHeight == m_rect.Height())) return;
   // Embedded lines (diagonals) stretch with the cell; other embedded objects keep their place.
-  const double sx = oldWidth != 0 ? static_cast<double>(m_rect.Width()) / oldWidth : 1.0;
-  const double sy = oldHeight != 0 ? static_cast<double>(m_rect.Height()) / oldHeight : 1.0;
-  auto scale = [](int value, double factor) { return static_cast<int>(std::lround(value * factor)); };
-  for (CBasicObj* child : Children()) {
-    if (dynamic_cast<CLine*>(child) == nullptr) continue;
-    const CRect r = child->GetRect();
-    child->SetRectRaw(scale(r.left, sx), scale(r.top, sy), scale(r.right, sx), scale(r.bottom, sy));
+  const std::vector<CRect> lines = GetLineRects();
+  if (lines.empty()) return;
+  if (lines != m_lineStretched || m_lineBase.size() != lines.size()) {
+    m_lineBase = lines;
+    m_lineBaseWidth = oldWidth;
+    m_lineBaseHeight = oldHeight;
   }
+  const double sx = m_lineBaseWidth != 0 ? static_cast<double>(m_rect.Width()) / m_lineBaseWidth : 1.0;
+  const double sy = m_lineBaseHeight != 0 ? static_cast<double>(m_rect.Height()) / m_lineBaseHeight : 1.0;
+  auto scale = [](int value, double factor) { return static_cast<int>(std::lround(value * factor)); };
+  std::vector<CRect> stretched;
+  for (const CRect& r : m_lineBase) stretched.emplace_back(scale(r.left, sx), scale(r.top, sy), scale(r.right, sx), scale(r.bottom, sy));
+  SetLineRects(stretched);
+  m_lineStretched = std::move(stretched);
 }
 
 bool CTableCell::AddChild(CBasicObj* child, int unused) {

@@ -361,6 +361,10 @@ const Case kCases[] = {
     {"delete a column through a merged cell", MergedWithDiagonal, {V::kCmdDeleteCol}},
     {"delete the column beside a diagonal", [](COFrame& f) { DiagonalAndCurrentCell(f, 0, 1); }, {V::kCmdDeleteCol}},
     {"delete the row under a diagonal", [](COFrame& f) { DiagonalAndCurrentCell(f, 1, 0); }, {V::kCmdDeleteRow}},
+    {"half diagonals through a lower row", [](COFrame& f) {
+       DiagonalAndCurrentCell(f, 0, 0);
+       f.View().OnSetSelCellLine(11);
+     }, {V::kCmdDecRowHeight, V::kCmdDecRowHeight, V::kCmdIncColWidth}},
     {"row sum", TableRow, {V::kCmdRowSum}},
     {"split the table", TableSecondRow, {V::kCmdSplitTableHor}},
     {"insert before", TableSecondRow, {V::kCmdInsertRowBefore, V::kCmdInsertColAfter}},

@@ -2,6 +2,7 @@
 
 #include "editor/model/ControlOptions.h"
 #include "editor/drawing/DrawTools.h"
+#include "editor/drawing/GroupObj.h"
 #include "editor/drawing/Line.h"
 #include "editor/drawing/PolyLine.h"
 #include "editor/drawing/RectSeal.h"
@@ -330,7 +331,15 @@ void CSelectTool::ReleaseSize(CEditView* view, CPoint point) {
   const bool box = state.dragHandle >= 1 && state.dragHandle <= 8 && dynamic_cast<CLine*>(object) == nullptr &&
                    dynamic_cast<CPointFigure*>(object) == nullptr;
   const bool bySize = box && m_recordResize && valid && local != handlePoint && !inline_ && object->GetLock() == 0;
-  if (bySize) view->UndoManager().AddObjSizeUndo(2, CObArray{object});
+  if (bySize) {
+    // A group is sized by its scale as well as its rectangle (it measures itself from its members and the
+    // scale): both come back with its own fields.
+    if (dynamic_cast<CGroupObj*>(object) != nullptr) {
+      view->UndoManager().AddObjPropUndo(2, CObArray{object});
+    } else {
+      view->UndoManager().AddObjSizeUndo(2, CObArray{object});
+    }
+  }
   object->MoveHandleTo(state.dragHandle, local.x, local.y, view);
   object->OnRectChanged(view, before.left, before.top, before.right, before.bottom);
   if (inline_) {

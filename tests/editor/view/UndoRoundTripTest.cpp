@@ -555,6 +555,22 @@ TEST_F(MouseUndoRoundTrip, ATableAndATextFrameResizedByTheirCornerComeBackAsThey
 }
 
 // The border picker's codes and the data-processing menu's codes on a selected block of cells.
+TEST_F(MouseUndoRoundTrip, AGroupResizedByItsCornerComesBackAsItWas) {
+  auto* table = new CTableFrame(nullptr, &view(), 300, 800, 600, 920, 2, 2);
+  view().GetCurPage()->AddObject(&view(), table, false);
+  auto* shape = new CRectangle(&doc(), CRect(650, 500, 970, 710));
+  view().GetCurPage()->AddObject(&view(), shape, false);
+  view().SelectObj(table, false);
+  view().SelectObj(shape, true);
+  frame.OnUiMessage(COFrame::kMsgCommandNumber, CTableView::kCmdGroup, 0);
+  CBasicObj* group = view().GetFirstSelObj();
+  ASSERT_NE(group, nullptr);
+  const std::string before = doc().SaveToBytes();
+  const CRect r = group->GetRect();
+  Drag(CPoint(r.right, r.bottom), CPoint(r.right + 41, r.bottom + 24));
+  RoundTrip(before, "resizing a group");
+}
+
 // A diagonal of a cell, picked and its end dragged: its handle stands a little inside the line, which Undo
 // must not take for the line's end.
 TEST_F(MouseUndoRoundTrip, ADiagonalDraggedByItsEndComesBackAsItWas) {

@@ -571,6 +571,28 @@ TEST_F(MouseUndoRoundTrip, AGroupResizedByItsCornerComesBackAsItWas) {
   RoundTrip(before, "resizing a group");
 }
 
+// A click that places the caret into a text frame changes nothing stored, wherever the caret lands (the runs
+// there differ), so that no step without an undo record stands between the document and its undo list.
+TEST_F(MouseUndoRoundTrip, AClickIntoATextFrameChangesNoStoredByte) {
+  frame.OnUiMessage(COFrame::kMsgCommandNumber, CTableView::kCmdToolTextFrame, 0);
+  Drag(CPoint(300, 1200), CPoint(1100, 1500));
+  QTest::keyClicks(&frame, QStringLiteral("frame text"));
+  CBasicObj* box = view().GetFirstSelObj();
+  ASSERT_NE(box, nullptr);
+  QTest::keyClick(&frame, Qt::Key_Home);
+  for (int i = 0; i < 5; ++i) QTest::keyClick(&frame, Qt::Key_Right, Qt::ShiftModifier);
+  frame.OnUiMessage(COFrame::kMsgCommandNumber, CTableView::kCmdBold, 0);
+  QTest::keyClick(&frame, Qt::Key_End);
+  frame.OnUiMessage(COFrame::kMsgCommandNumber, CTableView::kCmdToolSelect, 0);
+  QTest::mouseClick(port(), Qt::LeftButton, Qt::NoModifier, WindowPoint(view().GetCurPage(), CPoint(1500, 2200)));
+  const std::string before = doc().SaveToBytes();
+  const CRect r = box->GetRect();
+  for (const int x : {r.left + 30, r.right - 30, r.left + 30}) {
+    QTest::mouseClick(port(), Qt::LeftButton, Qt::NoModifier, WindowPoint(view().GetCurPage(), CPoint(x, r.top + 30)));
+    EXPECT_EQ(doc().SaveToBytes(), before) << "a click at " << x << Difference(doc().SaveToBytes(), before);
+  }
+}
+
 // A diagonal of a cell, picked and its end dragged: its handle stands a little inside the line, which Undo
 // must not take for the line's end.
 TEST_F(MouseUndoRoundTrip, ADiagonalDraggedByItsEndComesBackAsItWas) {

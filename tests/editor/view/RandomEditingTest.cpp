@@ -285,8 +285,6 @@ TEST_F(RandomEditing, UnderRevisionTrackingTheWholeBodyIsDeletedCutAndReplaced) 
 //                                      short run's kShortRunSeeds)
 //   VELMORA_RANDOM_RUN_STEPS           the steps of each seed (kCommandRunSteps)
 //   VELMORA_RANDOM_RUN_FIRST_SEED      the first seed (1)
-//   VELMORA_RANDOM_RUN_OWNERSHIP=1     also the commands whose undo records still replace objects that other
-//                                      records name (kOwnership below)
 //   VELMORA_RANDOM_RUN_FORMULAS=1      also formulas typed into cells (kFollowing below)
 //   VELMORA_RANDOM_RUN_NUMBERS=1       also number formats (kCellRecords below)
 //   VELMORA_RANDOM_RUN_EMPTY_PAGES=1   also empty pages inserted (kEmptyPages below)
@@ -300,18 +298,10 @@ TEST_F(RandomEditing, UnderRevisionTrackingTheWholeBodyIsDeletedCutAndReplaced) 
 //   VELMORA_RANDOM_RUN_KEEP=100        with ONLY: the steps up to this one are all given, with their checks
 
 constexpr int kCommandRunSteps = 200;
-// The short run of the test suite: the seeds of 1 to 16 and 24 whose runs pass in every build. Of the seeds 1 to 40, these
-// stop at faults still open in the plain mix (each found by the run, its steps given with VELMORA_RANDOM_RUN_ONLY):
-//   18, 40  step 148, 163 (after steps 1-100, 1-150): the click that selects a text frame for its fill colour
-//       (213) places the caret, which takes the typing attributes of the run there into the frame's stored
-//       typing attributes with no undo step; the fill's undo then gives back the frame as it was after the click;
-//   20  steps 34, 36, 44, 46: text typed on a pasted page, whose empty body text follows a page with room, stays
-//       on that page; redone, it joins the page before;
-//   30  steps 184, 189 (after steps 1-150): undo of a taller row leaves a centred cell text at its place in the
-//       taller row;
-//   seed 4's steps 115, 128, 131, 132, 133, 173 alone (text frame, lock/wrap/float, copy and paste page, move,
-//       text, size): redo of the pasted page lays the body text out before the frame.
-constexpr unsigned kShortRunSeeds[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 24};
+// The short run of the test suite: seeds of 1 to 40, each of whose runs passes in every build. Seed 4's steps
+// 115, 128, 131, 132, 133, 173 alone (text frame, lock/wrap/float, copy and paste page, move, text, size) still
+// stop at a fault (VELMORA_RANDOM_RUN_ONLY): redo of the pasted page lays the body text out before the frame.
+constexpr unsigned kShortRunSeeds[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 20, 24, 30, 40};
 constexpr int kStretch = 50;
 
 // A short sum of stored bytes, the same in every build (for the trace: where two builds' runs part).
@@ -329,20 +319,13 @@ int FromEnvironment(const char* name, int fallback) {
 class RandomCommandRun : public RandomEditing {
  protected:
   // Which commands a run gives: kPlain always; the others while their faults stand, each under its switch:
-  //   kOwnership   undo records that replace an object's children or members by copies (a cell's or a frame's
-  //                text record over a diagonal or a placed object, a table's, a chart's or a group's property
-  //                record), a group's numbering and stacking, diagonals through row and column changes, the page
-  //                header brought back selected, Enter after a first-line indent redone;
-  //                The stacking order after undo of a table join, and the text of a frame after undo of a
-  //                stacking change, also differ; a chart's kind files no step (it waits for a property record
-  //                that keeps the chart's parts);
   //   kFollowing   formulas (typed, and made by the row and column calculations and the formula fill) that should
   //                follow the cells they name, their recompute inside the typing's step;
   //   kCellRecords number formats: a cells record redone after typing into a formatted cell leaves out the
   //                cell's stored value text;
   //   kEmptyPages  an empty last page, inserted as one undo step, is dropped by a later layout of the text with
   //                no step of its own, so that undo cannot bring it back.
-  enum class Mix { kPlain, kOwnership, kFollowing, kCellRecords, kEmptyPages };
+  enum class Mix { kPlain, kFollowing, kCellRecords, kEmptyPages };
   struct Command {
     const char* name;
     Mix mix;
@@ -362,7 +345,6 @@ class RandomCommandRun : public RandomEditing {
     });
     previousDialog = SetDialogResponder([](CFormDialog&) { return CFormDialog::kOk; });
     const bool all = FromEnvironment("VELMORA_RANDOM_RUN_ALL", 0) != 0;
-    ownership = all || FromEnvironment("VELMORA_RANDOM_RUN_OWNERSHIP", 0) != 0;
     following = all || FromEnvironment("VELMORA_RANDOM_RUN_FORMULAS", 0) != 0;
     cellRecords = all || FromEnvironment("VELMORA_RANDOM_RUN_NUMBERS", 0) != 0;
     emptyPages = all || FromEnvironment("VELMORA_RANDOM_RUN_EMPTY_PAGES", 0) != 0;
@@ -519,17 +501,17 @@ class RandomCommandRun : public RandomEditing {
     Add("borders", Mix::kPlain, 3, [this] {
       if (IntoTable() != nullptr) frame->OnUiMessage(COFrame::kMsgBorderPicked, 0, Pick(9));
     });
-    Add("diagonals", Mix::kOwnership, 2, [this] {
+    Add("diagonals", Mix::kPlain, 2, [this] {
       if (IntoTable() != nullptr) frame->OnUiMessage(COFrame::kMsgBorderPicked, 0, 9 + Pick(6));
     });
     Add("chart", Mix::kPlain, 1, [this] {
       if (IntoTable() != nullptr) Command(V::kCmdInsertChart);
     });
-    Add("chart kind", Mix::kOwnership, 1, [this] {
+    Add("chart kind", Mix::kPlain, 1, [this] {
       SelectByClick(PickOf(OnPage<CTableChart>()), false);
       Command(V::kCmdChartKindFirst + Pick(7));
     });
-    Add("join tables", Mix::kOwnership, 1, [this] {
+    Add("join tables", Mix::kPlain, 1, [this] {
       const std::vector<CTableFrame*> tables = OnPage<CTableFrame>();
       if (tables.size() < 2) return;
       SelectByClick(PickOf(tables), false);
@@ -571,7 +553,7 @@ class RandomCommandRun : public RandomEditing {
       SelectByClick(PickOf(OnPage<CBasicObj>()), false);
       Key(PickKey({Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down}));
     });
-    Add("group", Mix::kOwnership, 2, [this] {
+    Add("group", Mix::kPlain, 2, [this] {
       SelectByClick(PickOf(OnPage<CBasicObj>()), false);
       SelectByClick(PickOf(OnPage<CBasicObj>()), true);
       Command(V::kCmdGroup);
@@ -580,7 +562,7 @@ class RandomCommandRun : public RandomEditing {
       SelectByClick(PickOf(OnPage<CGroupObj>()), false);
       Command(V::kCmdUngroup);
     });
-    Add("stacking", Mix::kOwnership, 2, [this] {
+    Add("stacking", Mix::kPlain, 2, [this] {
       SelectByClick(PickOf(OnPage<CBasicObj>()), false);
       static const int ids[] = {V::kCmdToFront, V::kCmdForward, V::kCmdToBack, V::kCmdBackward};
       Command(ids[Pick(4)]);
@@ -606,7 +588,7 @@ class RandomCommandRun : public RandomEditing {
       if (shape != nullptr && view().Selection().size() == 1 && view().GetFirstSelObj() == shape)
         Command(V::kCmdFillColour);
     });
-    Add("fill a table, chart or group", Mix::kOwnership, 1, [this] {
+    Add("fill a table, chart or group", Mix::kPlain, 1, [this] {
       SelectByClick(PickOf(OnPage<CBasicObj>()), false);
       Command(V::kCmdFillColour);
     });
@@ -619,7 +601,7 @@ class RandomCommandRun : public RandomEditing {
         default: Command(V::kCmdFloatBelow); break;
       }
     });
-    Add("delete objects", Mix::kOwnership, 1, [this] {
+    Add("delete objects", Mix::kPlain, 1, [this] {
       SelectByClick(PickOf(OnPage<CBasicObj>()), false);
       const bool add = Pick(2) == 0;
       SelectByClick(PickOf(OnPage<CBasicObj>()), add);
@@ -647,9 +629,9 @@ class RandomCommandRun : public RandomEditing {
                                 V::kCmdAlignParaJustify, V::kCmdAlignParaFull, V::kCmdVerAlignCenter};
       Command(ids[Pick(6)]);
     });
-    Add("first-line indent", Mix::kOwnership, 1, [this] { Command(V::kCmdFirstIndent); });
+    Add("first-line indent", Mix::kPlain, 1, [this] { Command(V::kCmdFirstIndent); });
     // Headers, footers and pages.
-    Add("header or footer", Mix::kOwnership, 1, [this] {
+    Add("header or footer", Mix::kPlain, 1, [this] {
       messages.QueueAnswer(platform::IDOK);
       Command(Pick(2) == 0 ? V::kCmdPageHeader : V::kCmdPageFooter);
       if (Pick(2) == 0) Type("head");
@@ -690,7 +672,6 @@ class RandomCommandRun : public RandomEditing {
   bool Given(const struct Command& c) const {
     switch (c.mix) {
       case Mix::kPlain: return true;
-      case Mix::kOwnership: return ownership;
       case Mix::kFollowing: return following;
       case Mix::kCellRecords: return cellRecords;
       case Mix::kEmptyPages: return emptyPages;
@@ -817,7 +798,6 @@ class RandomCommandRun : public RandomEditing {
 
   std::vector<struct Command> commands;
   std::map<std::string, int> effective;
-  bool ownership = false;
   bool following = false;
   bool cellRecords = false;
   bool emptyPages = false;

@@ -378,6 +378,16 @@ const Case kCases[] = {
     {"split a cell", TableSecondRowOneCell, {V::kCmdSplitCell}},
     {"merge two tables", TwoTables, {V::kCmdMergeTablesHor}},
     {"merge two tables down", TwoTables, {V::kCmdMergeTablesVer}},
+    {"merge a narrow table of one column", [](COFrame& f) {
+       CTableView& view = f.View();
+       auto* a = new CTableFrame(nullptr, &view, 812, 1183, 1012, 1503, 4, 1);
+       auto* b = new CTableFrame(nullptr, &view, 1036, 1183, 1426, 1563, 2, 3);
+       view.GetCurPage()->AddObject(&view, a, false);
+       view.GetCurPage()->AddObject(&view, b, false);
+       a->GetCell(0, 0)->SetWholeText(&view, "ABCDEFGHIJKLMNOPQRSTUVW");
+       view.SelectObj(a, false);
+       view.SelectObj(b, true);
+     }, {V::kCmdMergeTablesHor}},
     {"merge two tables under a shape", [](COFrame& f) {
        TwoTables(f);
        Shape(f, CRect(1500, 300, 1700, 500));

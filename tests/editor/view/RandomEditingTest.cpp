@@ -719,6 +719,18 @@ class RandomCommandRun : public RandomEditing {
     return out;
   }
 
+  // Every object the undo lists name is in the document or owned by one record (CUndoManager::CheckOwnership):
+  // empty when the rule holds.
+  std::string Ownership() {
+    CWorkForm* form = view().GetCurWorkForm();
+    if (form == nullptr) return {};
+    std::vector<CBasicObj*> holders;
+    for (int i = 0; i < form->GetPageCount(); ++i) holders.push_back(form->GetPage(i));
+    holders.push_back(form->GetPageHead());
+    holders.push_back(form->GetPageFoot());
+    return view().UndoManager().CheckOwnership(holders);
+  }
+
   // Undoes the stretch to its start and redoes it to its end, then saves, opens and saves again. False (with the
   // failure added) when any of them differs.
   bool Checkpoint(const std::string& start, const std::string& trail) {
@@ -784,6 +796,10 @@ class RandomCommandRun : public RandomEditing {
       if (after != before) ++effective[command.name];
       if (tracing) std::cout << "  stored " << after.size() << " bytes, sum " << Checksum(after) << std::endl;
       trail += std::string("\n  ") + std::to_string(step) + " " + command.name;
+      if (const std::string broken = Ownership(); !broken.empty()) {
+        ADD_FAILURE() << "seed " << seed << " step " << step << " " << command.name << ": " << broken;
+        return;
+      }
       if (((only.empty() || step <= keep) && step % kStretch == 0) || step == steps) {
         if (!Checkpoint(start, trail)) {
           ADD_FAILURE() << "seed " << seed << " failed at step " << step;

@@ -3,6 +3,7 @@
 #include "editor/drawing/Circle.h"
 #include "editor/drawing/DrawRect.h"
 #include "editor/drawing/GroupObj.h"
+#include "editor/drawing/PolyLine.h"
 
 #include "editor/model/ControlOptions.h"
 #include "editor/model/DrawTool.h"
@@ -177,7 +178,13 @@ void CChildTracker::OnLButtonUp(CEditView* view, unsigned flags, int x, int y) {
       if (asItWas) view->UndoManager().AddObjPropUndo(2, CObArray{child});
       child->MoveHandleTo(m_handle, x, y, view);
       child->OnRectChanged(view, before.left, before.top, before.right, before.bottom);
-      if (!asItWas && valid && handlePoint != point) {
+      if (asItWas) {
+        // recorded whole above
+      } else if (dynamic_cast<CPointFigure*>(child) == nullptr) {
+        // A child is given back its rectangle: its handles need not stand on its corners (a line's stand a
+        // little inside it), so moving a handle back would not give the same rectangle.
+        if (child->GetRect() != before) view->UndoManager().AddObjSizeUndo(2, CObArray{child}, {before});
+      } else if (valid && handlePoint != point) {
         // Undo moves the handle back from where it ended (the child may hold it short of the release point).
         const CPoint ended = child->GetHandle(view, m_handle, &valid);
         if (ended != handlePoint) {

@@ -9,12 +9,14 @@
 
 namespace pellon {
 
-void AddGroupUndo(CUndoManager& manager, int mode, CBasicObj* group, const CObArray& members, int grouped) {
+void AddGroupUndo(CUndoManager& manager, int mode, CBasicObj* group, const CObArray& members, int grouped,
+                  std::vector<int> locks) {
   if (group == nullptr || members.empty()) return;
   auto record = std::make_unique<CUndoGroup>(&manager);
   record->m_grouped = grouped;
   record->m_group = group;
   record->m_members = members;
+  if (grouped != 0 && locks.size() == members.size()) record->m_locks = std::move(locks);
   record->m_container = nullptr;
   record->m_pageIndex = grouped ? group->GetPageIndex() : members.back()->GetPageIndex();
   manager.File(std::move(record), mode);
@@ -34,16 +36,23 @@ bool CUndoGroup::Apply(CUndoManager* manager) {
   CBasicObj* group = m_group;
   const int grouped = m_grouped;
   m_group = nullptr;  // from here on the group belongs to the page or to the opposite record
-  AddGroupUndo(*manager, OppositeMode(), group, m_members, grouped ? 0 : 1);
+  // Rebuilding unlocks the members: the opposite record keeps their lock states to give them back.
+  std::vector<int> locks;
+  if (!grouped) {
+    for (const CBasicObj* member : m_members) locks.push_back(member->GetLock());
+  }
+  AddGroupUndo(*manager, OppositeMode(), group, m_members, grouped ? 0 : 1, std::move(locks));
   m_view->SelectObj(nullptr, false);
   if (grouped) {
     // Dissolve: the members go back onto the page at page coordinates.
     Repaint(m_view, group);
     const CRect corner = group->GetRect();
     page->RemoveObject(m_view, group, false);
-    for (CBasicObj* member : m_members) {
+    for (size_t i = 0; i < m_members.size(); ++i) {
+      CBasicObj* member = m_members[i];
       group->RemoveChild(m_view, member, false);
       member->OffsetRect(corner.left, corner.top);
+      if (i < m_locks.size()) member->SetLock(m_locks[i]);
       page->AddObject(m_view, member, true);  // a table keeps its name
       m_view->SelectObj(member, true);
     }

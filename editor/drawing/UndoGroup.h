@@ -1,6 +1,8 @@
 #pragma once
 // The undo record of objects grouped or a group dissolved.
 
+#include <vector>
+
 #include "editor/model/UndoManager.h"
 
 namespace pellon {
@@ -16,9 +18,14 @@ class CUndoGroup : public CUndoRecord {
   int m_grouped = 1;
   CBasicObj* m_group = nullptr;
   CObArray m_members;
+  // With grouped 1: the lock states the members had before the group took them (grouping unlocks them); the
+  // group dissolved gives them back.
+  std::vector<int> m_locks;
 };
 
 // Records a group made (grouped 1) or dissolved (0: the record owns the group object until applying rebuilds it).
-void AddGroupUndo(CUndoManager& manager, int mode, CBasicObj* group, const CObArray& members, int grouped);
+// locks: with grouped 1, the members' lock states before they were grouped (one per member), else empty.
+void AddGroupUndo(CUndoManager& manager, int mode, CBasicObj* group, const CObArray& members, int grouped,
+                  std::vector<int> locks = {});
 
 }  // namespace pellon

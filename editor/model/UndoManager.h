@@ -199,6 +199,8 @@ class CUndoManager {
   // Records the text wrapping of an object lying directly on a page.
   void AddWrapModeUndo(int mode, CBasicObj* object);
   void AddObjSizeUndo(int mode, const CObArray& objects);
+  // The same with the rectangles the objects had (one per object), for a change already made.
+  void AddObjSizeUndo(int mode, const CObArray& objects, const std::vector<CRect>& rects);
 
   // ---- record creators for pages (the kinds are in UndoPages.h) ----
   // Records a page put into the work form at an index (inserted 1) or taken out of it (0: the record owns it).

@@ -247,12 +247,18 @@ bool CUndoWrapMode::Apply(CUndoManager* manager) {
 // ---- sizes ----
 
 void CUndoManager::AddObjSizeUndo(int mode, const CObArray& objects) {
-  if (objects.empty()) return;
+  std::vector<CRect> rects;
+  for (const CBasicObj* object : objects) rects.push_back(object != nullptr ? object->GetRect() : CRect());
+  AddObjSizeUndo(mode, objects, rects);
+}
+
+void CUndoManager::AddObjSizeUndo(int mode, const CObArray& objects, const std::vector<CRect>& rects) {
+  if (objects.empty() || rects.size() != objects.size()) return;
   auto record = std::make_unique<CUndoObjSize>(this);
-  for (CBasicObj* object : objects) {
-    if (object == nullptr) continue;
-    record->AddObj(object);
-    record->m_rects.push_back(object->GetRect());
+  for (size_t i = 0; i < objects.size(); ++i) {
+    if (objects[i] == nullptr) continue;
+    record->AddObj(objects[i]);
+    record->m_rects.push_back(rects[i]);
   }
   if (record->m_objects.empty()) return;
   record->TakePlaceOf(record->m_objects.front());

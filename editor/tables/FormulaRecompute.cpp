@@ -260,19 +260,45 @@ class Running {
   std::vector<CTableCell*> m_changed;
 };
 
+// An object that follows a changed cell (a chart) is recorded, while an edit's recomputation files records, with
+// the fields it had, so that undo of the edit takes it back too.
+bool RefreshRecorded(CEditView* view, CBasicObj* object, CTableCell* cell) {
+  CFieldSnapshot before;
+  const bool captured = before.Capture(object);
+  if (!object->RefreshData(view, cell)) return false;
+  CFieldSnapshot after;
+  if (!captured || !after.Capture(object)) return false;
+  before.Restore(nullptr);
+  view->UndoManager().AddObjPropUndo(2, CObArray{object});
+  after.Restore(view);
+  return true;
+}
+
 void RefreshObjects(CEditView* view, const std::vector<CTableCell*>& cells) {
   CPellonData* document = view != nullptr ? view->GetDocument() : nullptr;
   if (document == nullptr) return;
+  int filed = 0;
   for (CWorkForm* form : document->WorkForms()) {
     if (form == nullptr) continue;
     CEditView* formView = form->m_boundView != nullptr ? form->m_boundView : view;
+    const bool recorded = view == g_undoView && formView == view;  // another view keeps its own undo list
     for (CTablePage* page : form->Pages()) {
       for (CBasicObj* object : page->Objects()) {
         if (dynamic_cast<CTableFrame*>(object) != nullptr) continue;  // tables answer through their formulas
-        for (CTableCell* cell : cells) object->RefreshData(formView, cell);
+        for (CTableCell* cell : cells) {
+          if (!recorded) {
+            object->RefreshData(formView, cell);
+          } else if (RefreshRecorded(view, object, cell)) {
+            ++filed;
+          }
+        }
       }
     }
   }
+  if (filed == 0) return;
+  CUndoManager& manager = view->UndoManager();
+  manager.JoinNewestUndo(std::min(filed + std::max(g_undoJoin, 0), manager.GetUndoCount()));
+  g_undoJoin = 1;
 }
 
 // Files the state of the formula cells about to be computed, one cells record per table.
@@ -297,7 +323,7 @@ void FileBeforeComputing(CEditView* view, const std::vector<Formula>& formulas, 
   }
   if (filed == 0) return;
   manager.JoinNewestUndo(std::min(filed + std::max(g_undoJoin, 0), manager.GetUndoCount()));
-  g_undoJoin = 0;  // joined: a later recomputation of the same edit joins what this one made
+  g_undoJoin = 1;  // joined into one step, which what a later recomputation of the same edit files joins
 }
 
 }  // namespace

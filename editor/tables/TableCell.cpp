@@ -263,14 +263,23 @@ int ScaledLineEnd(int value, int from, int to) {
 void CTableCell::ScaleLinesFrom(int oldWidth, int oldHeight) {
   if (Children().empty() || (oldWidth == m_rect.Width() && oldHeight == m_rect.Height())) return;
   // Embedded lines (diagonals) stretch with the cell; other embedded objects keep their place.
+  const std::vector<CRect> lines = GetLineRects();
+  if (lines.empty()) return;
+  if (lines != m_lineStretched || m_lineBase.size() != lines.size()) {
+    m_lineBase = lines;
+    m_lineBaseWidth = oldWidth;
+    m_lineBaseHeight = oldHeight;
+  }
+  // From the kept base, so that steps there and back never add up their rounding; an end at an anchor stays there.
   const int w = m_rect.Width();
   const int h = m_rect.Height();
-  for (CBasicObj* child : Children()) {
-    if (dynamic_cast<CLine*>(child) == nullptr) continue;
-    const CRect r = child->GetRect();
-    child->SetRectRaw(ScaledLineEnd(r.left, oldWidth, w), ScaledLineEnd(r.top, oldHeight, h),
-                      ScaledLineEnd(r.right, oldWidth, w), ScaledLineEnd(r.bottom, oldHeight, h));
+  std::vector<CRect> stretched;
+  for (const CRect& r : m_lineBase) {
+    stretched.emplace_back(ScaledLineEnd(r.left, m_lineBaseWidth, w), ScaledLineEnd(r.top, m_lineBaseHeight, h),
+                           ScaledLineEnd(r.right, m_lineBaseWidth, w), ScaledLineEnd(r.bottom, m_lineBaseHeight, h));
   }
+  SetLineRects(stretched);
+  m_lineStretched = std::move(stretched);
 }
 
 bool CTableCell::AddChild(CBasicObj* child, int unused) {

@@ -312,6 +312,14 @@ class CTableCell : public CTextObj, public NumberFormatCell {
   int m_undoCountAtEditStart = 0;
   bool m_activatedByUndo = false;  // made current while an undo or redo applied
 
+  // The embedded lines as they stood at a known size of the cell, and as they were last stretched from it:
+  // each stretch starts from these, so that a cell that comes back to a size gives its lines back exactly (a
+  // line set anew, which no longer matches the last stretch, starts a new base).
+  std::vector<CRect> m_lineBase;
+  std::vector<CRect> m_lineStretched;
+  int m_lineBaseWidth = 0;
+  int m_lineBaseHeight = 0;
+
   CCell_Attrib* m_numberFormat = nullptr;  // owned
   CTableRC* m_rowBand = nullptr;           // not owned
   CTableRC* m_colBand = nullptr;           // not owned

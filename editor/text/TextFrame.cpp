@@ -77,7 +77,7 @@ void CTextFrame::SerializeFrame(platform::Archive& ar, std::uint32_t schema) {
          << I32(GetPlacement().wrapMargins.bottom);
     }
     if (schema >= 2002) {
-      const SenAttrib& t = m_typingAttrib;
+      const SenAttrib& t = StoredTypingAttrib();
       ar << I32(m_defaultRowAttrib.Alignment) << I32(m_defaultRowAttrib.LineSpace);
       ar << t.FontName << t.FontColor << t.Weight << t.Italic << t.CharMargin << t.UnderLine << t.DeleteLine
          << t.AspectX << t.SenGroundColor << t.TextEffect << t.FontNum;
@@ -104,6 +104,19 @@ void CTextFrame::SerializeFrame(platform::Archive& ar, std::uint32_t schema) {
     ar >> t.FontName >> t.FontColor >> t.Weight >> t.Italic >> t.CharMargin >> t.UnderLine >> t.DeleteLine >>
         t.AspectX >> t.SenGroundColor >> t.TextEffect >> t.FontNum;
   }
+}
+
+const SenAttrib& CTextFrame::StoredTypingAttrib() const {
+  const CSentence* first = nullptr;
+  bool text = false;
+  for (const CTextRow* row : m_rows) {
+    for (const CSentence* run : row->Runs()) {
+      if (run == nullptr) continue;
+      if (first == nullptr) first = run;
+      if (run->GetRunTextLength() > 0) text = true;
+    }
+  }
+  return text ? first->Attrib() : m_typingAttrib;
 }
 
 CBasicObj* CTextFrame::Clone() const {

@@ -76,6 +76,9 @@ class CTextFrame : public CTextObj {
  protected:
   // The frame's storage in a given schema (page headers and footers use 2000).
   void SerializeFrame(platform::Archive& ar, std::uint32_t schema);
+  // The typing attributes the frame stores: those of its first run while it holds text (where the caret
+  // stands changes nothing stored), else its own typing attributes.
+  const SenAttrib& StoredTypingAttrib() const;
   void DrawBorder(CEditView* view, CDC* dc, COLORREF color);
   void DrawDropMark(CEditView* view, CDC* dc);
   bool AutoHeight(CEditView* view) const;

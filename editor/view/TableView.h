@@ -144,6 +144,9 @@ class CTableView : public CEditView {
 
   // ---- selection and tools ----
   bool IsSelected(const CBasicObj* object) const;
+  // The work form's page header or footer: selected for its text, but never an object of a page (it is not
+  // grouped, deleted, cut or copied with the page's objects).
+  bool IsPageBand(const CBasicObj* object) const;
   // Without add the selection is emptied first (and repainted); a non-null object not yet selected is added
   // (signature lines never are), and adding one makes the select tool current.
   void SelectObj(CBasicObj* object, bool add);

@@ -220,7 +220,7 @@ void CTableView::GroupSelection() {
   // only with its usage password.
   CObArray members;
   for (CBasicObj* object : m_selection) {
-    if (!m_curPage->ContainsObj(object)) continue;
+    if (IsPageBand(object) || !m_curPage->ContainsObj(object)) continue;
     if (HasSealPassword(object) && !AskSealUsePassword(object->GetAuxText())) {
       InvalidateObj(object, true);
       continue;
@@ -229,6 +229,8 @@ void CTableView::GroupSelection() {
   }
   if (members.empty()) return;
   const CObArray orderBefore(m_curPage->Objects().begin(), m_curPage->Objects().end());
+  std::vector<int> locks;  // the group unlocks its members; undo gives their locks back
+  for (const CBasicObj* member : members) locks.push_back(member->GetLock());
   auto* group = new CGroupObj(m_document, CRect(0, 0, 0, 0), nullptr);
   for (CBasicObj* member : members) m_curPage->RemoveObject(this, member, false);
   group->AddChildren(this, &members);
@@ -240,7 +242,7 @@ void CTableView::GroupSelection() {
   CUndoStepScope step(UndoManager());
   const CObArray orderAfter(m_curPage->Objects().begin(), m_curPage->Objects().end());
   UndoManager().AddZOrderUndo(2, members, orderBefore, orderAfter);
-  AddGroupUndo(UndoManager(), 2, group, members, 1);
+  AddGroupUndo(UndoManager(), 2, group, members, 1, std::move(locks));
   if (m_document != nullptr) m_document->SetModified(1);
 }
 
@@ -264,7 +266,8 @@ void CTableView::UngroupSelection() {
       parent->AddChild(child);
       parent->SelectChild(this, child, true);
     } else {
-      AddObjToCurPage(child);
+      m_curPage->AddObject(this, child, true);  // a table keeps its number
+      child->SetParent(nullptr);
       SelectObj(child, true);
     }
     released.push_back(child);

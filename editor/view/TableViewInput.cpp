@@ -450,9 +450,7 @@ void CTableView::DeleteSelection() {
   CObArray removable;
   for (CBasicObj* object : m_selection) {
     if (object->GetLock() == 2 || IsObjInSentence(object)) continue;
-    if (m_curWorkForm != nullptr &&
-        (object == m_curWorkForm->GetPageHead() || object == m_curWorkForm->GetPageFoot()))
-      continue;
+    if (IsPageBand(object)) continue;
     if (HasObjectPassword(object) && !AskSealUsePassword(object->GetAuxText())) continue;
     removable.push_back(object);
   }

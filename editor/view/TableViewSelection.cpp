@@ -32,6 +32,11 @@ bool CTableView::IsSelected(const CBasicObj* object) const {
   return object != nullptr && std::find(m_selection.begin(), m_selection.end(), object) != m_selection.end();
 }
 
+bool CTableView::IsPageBand(const CBasicObj* object) const {
+  return object != nullptr && m_curWorkForm != nullptr &&
+         (object == m_curWorkForm->GetPageHead() || object == m_curWorkForm->GetPageFoot());
+}
+
 void CTableView::SelectObj(CBasicObj* object, bool add) {
   if (!add) {
     const CObArray previous = m_selection;

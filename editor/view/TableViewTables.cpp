@@ -397,9 +397,11 @@ bool CTableView::MergeTwoTables(bool horizontal) {
   // One undo step: the narrower table's own size and the joining, so that Undo gives both tables back as they
   // were.
   CUndoStepScope step(UndoManager());
-  // The narrower (lower) one takes the other's width (height) through its own resize by the handles.
+  // The narrower (lower) one takes the other's width (height) through its own resize by the handles. Its
+  // fields and its cells' are recorded: the resize lays the cells' text out again, and resizing back would stop
+  // at text that no longer wraps.
   auto match = [this](CTableFrame* narrow, const CTableFrame* wide, bool widths) {
-    UndoManager().AddObjSizeUndo(2, CObArray{narrow});
+    UndoManager().AddObjPropUndo(2, CObArray{narrow});
     const CRect old = narrow->GetRect();
     if (widths) {
       narrow->SetRectRaw(old.left, old.top, old.left + wide->GetRect().Width(), old.bottom);

@@ -85,7 +85,8 @@ class RandomEditing : public test::HostedControlTest {
     QApplication::sendEvent(frame, &event);
   }
   void ClickOnPage(int x, int y) { QTest::mouseClick(port(), Qt::LeftButton, Qt::NoModifier, PagePoint(CPoint(x, y))); }
-  // (The picks are made one statement at a time, so that every compiler takes them in the same order.)
+  // (The picks are made one statement at a time, so that every compiler takes them in the same order: two picks
+  // in the arguments of one call are taken in an order the language leaves open.)
   QPoint SomewhereOnPage() {
     const int x = 200 + Pick(1200);
     const int y = 300 + Pick(1500);
@@ -284,34 +285,31 @@ TEST_F(RandomEditing, UnderRevisionTrackingTheWholeBodyIsDeletedCutAndReplaced) 
 //                                      short run's kShortRunSeeds)
 //   VELMORA_RANDOM_RUN_STEPS           the steps of each seed (kCommandRunSteps)
 //   VELMORA_RANDOM_RUN_FIRST_SEED      the first seed (1)
-//   VELMORA_RANDOM_RUN_OWNERSHIP=1     also the commands whose undo records still replace objects that other
-//                                      records name (kOwnership below)
 //   VELMORA_RANDOM_RUN_FORMULAS=1      also formulas typed into cells (kFollowing below)
 //   VELMORA_RANDOM_RUN_NUMBERS=1       also number formats (kCellRecords below)
 //   VELMORA_RANDOM_RUN_EMPTY_PAGES=1   also empty pages inserted (kEmptyPages below)
 //   VELMORA_RANDOM_RUN_ALL=1           every command
-//   VELMORA_RANDOM_RUN_TRACE=1         each step written out as it is given (to find a crash)
+//   VELMORA_RANDOM_RUN_TRACE=1         each step written out as it is given (to find a crash), with the commands
+//                                      it chooses, then the size
+//                                      and a sum of the stored bytes it left (where two builds part)
 //   VELMORA_RANDOM_RUN_ONLY=3,17,40    only these steps of each seed, then one check (to minimise a failing seed:
 //                                      each step draws from its own generator, seeded by the seed and its number,
 //                                      so a step left out changes no choice of the others)
 //   VELMORA_RANDOM_RUN_KEEP=100        with ONLY: the steps up to this one are all given, with their checks
 
 constexpr int kCommandRunSteps = 200;
-// The short run of the test suite: the seeds of 1 to 16 and 24 whose runs pass in every build. Of the seeds 1 to 40, these
-// stop at faults still open in the plain mix (each found by the run, its steps given with VELMORA_RANDOM_RUN_ONLY):
-//   18, 40  step 148, 163 (after steps 1-100, 1-150): the click that selects a text frame for its fill colour
-//       (213) places the caret, which takes the typing attributes of the run there into the frame's stored
-//       typing attributes with no undo step; the fill's undo then gives back the frame as it was after the click;
-//   20  steps 34, 36, 44, 46: text typed on a pasted page, whose empty body text follows a page with room, stays
-//       on that page; redone, it joins the page before;
-//   30  steps 184, 189 (after steps 1-150): undo of a taller row leaves a centred cell text at its place in the
-//       taller row;
-//   3, 4, 16  pass in the g++ build and fail in the sanitizer build (clang): the two builds take other paths from
-//       the same choices somewhere (an order of objects by address, or a value read before it is set). Seed 4's
-//       steps 115, 128, 131, 132, 133, 173 alone (text frame, lock/wrap/float, copy and paste page, move, text,
-//       size) fail in both builds: redo of the pasted page lays the body text out before the frame.
-constexpr unsigned kShortRunSeeds[] = {1, 2, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 24};
+// The short run of the test suite: seeds of 1 to 40, each of whose runs passes in every build. Seed 4's steps
+// 115, 128, 131, 132, 133, 173 alone (text frame, lock/wrap/float, copy and paste page, move, text, size) still
+// stop at a fault (VELMORA_RANDOM_RUN_ONLY): redo of the pasted page lays the body text out before the frame.
+constexpr unsigned kShortRunSeeds[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 20, 24, 30, 40};
 constexpr int kStretch = 50;
+
+// A short sum of stored bytes, the same in every build (for the trace: where two builds' runs part).
+unsigned Checksum(const std::string& bytes) {
+  unsigned sum = 2166136261u;
+  for (const char c : bytes) sum = (sum ^ static_cast<unsigned char>(c)) * 16777619u;
+  return sum;
+}
 
 int FromEnvironment(const char* name, int fallback) {
   const char* value = std::getenv(name);
@@ -321,20 +319,13 @@ int FromEnvironment(const char* name, int fallback) {
 class RandomCommandRun : public RandomEditing {
  protected:
   // Which commands a run gives: kPlain always; the others while their faults stand, each under its switch:
-  //   kOwnership   undo records that replace an object's children or members by copies (a cell's or a frame's
-  //                text record over a diagonal or a placed object, a table's, a chart's or a group's property
-  //                record), a group's numbering and stacking, diagonals through row and column changes, the page
-  //                header brought back selected, Enter after a first-line indent redone;
-  //                The stacking order after undo of a table join, and the text of a frame after undo of a
-  //                stacking change, also differ; a chart's kind files no step (it waits for a property record
-  //                that keeps the chart's parts);
   //   kFollowing   formulas (typed, and made by the row and column calculations and the formula fill) that should
   //                follow the cells they name, their recompute inside the typing's step;
   //   kCellRecords number formats: a cells record redone after typing into a formatted cell leaves out the
   //                cell's stored value text;
   //   kEmptyPages  an empty last page, inserted as one undo step, is dropped by a later layout of the text with
   //                no step of its own, so that undo cannot bring it back.
-  enum class Mix { kPlain, kOwnership, kFollowing, kCellRecords, kEmptyPages };
+  enum class Mix { kPlain, kFollowing, kCellRecords, kEmptyPages };
   struct Command {
     const char* name;
     Mix mix;
@@ -354,7 +345,6 @@ class RandomCommandRun : public RandomEditing {
     });
     previousDialog = SetDialogResponder([](CFormDialog&) { return CFormDialog::kOk; });
     const bool all = FromEnvironment("VELMORA_RANDOM_RUN_ALL", 0) != 0;
-    ownership = all || FromEnvironment("VELMORA_RANDOM_RUN_OWNERSHIP", 0) != 0;
     following = all || FromEnvironment("VELMORA_RANDOM_RUN_FORMULAS", 0) != 0;
     cellRecords = all || FromEnvironment("VELMORA_RANDOM_RUN_NUMBERS", 0) != 0;
     emptyPages = all || FromEnvironment("VELMORA_RANDOM_RUN_EMPTY_PAGES", 0) != 0;
@@ -368,7 +358,10 @@ class RandomCommandRun : public RandomEditing {
   }
 
   std::string Bytes() { return frame->Document().SaveToBytes(); }
-  void Command(int id) { frame->OnUiMessage(COFrame::kMsgCommandNumber, id, 0); }
+  void Command(int id) {
+    if (tracing) std::cout << "  command " << id << std::endl;
+    frame->OnUiMessage(COFrame::kMsgCommandNumber, id, 0);
+  }
   CTablePage* Page() { return view().GetCurPage(); }
 
   template <class T>
@@ -428,7 +421,9 @@ class RandomCommandRun : public RandomEditing {
     Command(tool);
     const int x = 200 + Pick(1300);
     const int y = 300 + Pick(2000);
-    Drag(CPoint(x, y), CPoint(x + 150 + Pick(400), y + 100 + Pick(300)));
+    const int height = 100 + Pick(300);
+    const int width = 150 + Pick(400);
+    Drag(CPoint(x, y), CPoint(x + width, y + height));
   }
 
   void Add(const char* name, Mix mix, int weight, std::function<void()> run) {
@@ -444,8 +439,12 @@ class RandomCommandRun : public RandomEditing {
     Add("text", Mix::kPlain, 30, [this] { RandomStep(); });
     // Tables.
     Add("table from the picker", Mix::kPlain, 3, [this] {
-      Click(CPoint(200 + Pick(1000), 300 + Pick(1800)));
-      frame->OnUiMessage(COFrame::kMsgTableSizePicked, 1 + Pick(4), 1 + Pick(4));
+      const int y = 300 + Pick(1800);
+      const int x = 200 + Pick(1000);
+      Click(CPoint(x, y));
+      const int columns = 1 + Pick(4);
+      const int rows = 1 + Pick(4);
+      frame->OnUiMessage(COFrame::kMsgTableSizePicked, rows, columns);
     });
     Add("table dialog", Mix::kPlain, 1, [this] { Command(V::kCmdInsertTable); });
     Add("type into a cell", Mix::kPlain, 6, [this] {
@@ -502,17 +501,17 @@ class RandomCommandRun : public RandomEditing {
     Add("borders", Mix::kPlain, 3, [this] {
       if (IntoTable() != nullptr) frame->OnUiMessage(COFrame::kMsgBorderPicked, 0, Pick(9));
     });
-    Add("diagonals", Mix::kOwnership, 2, [this] {
+    Add("diagonals", Mix::kPlain, 2, [this] {
       if (IntoTable() != nullptr) frame->OnUiMessage(COFrame::kMsgBorderPicked, 0, 9 + Pick(6));
     });
     Add("chart", Mix::kPlain, 1, [this] {
       if (IntoTable() != nullptr) Command(V::kCmdInsertChart);
     });
-    Add("chart kind", Mix::kOwnership, 1, [this] {
+    Add("chart kind", Mix::kPlain, 1, [this] {
       SelectByClick(PickOf(OnPage<CTableChart>()), false);
       Command(V::kCmdChartKindFirst + Pick(7));
     });
-    Add("join tables", Mix::kOwnership, 1, [this] {
+    Add("join tables", Mix::kPlain, 1, [this] {
       const std::vector<CTableFrame*> tables = OnPage<CTableFrame>();
       if (tables.size() < 2) return;
       SelectByClick(PickOf(tables), false);
@@ -528,7 +527,10 @@ class RandomCommandRun : public RandomEditing {
       Shape(V::kCmdToolTextFrame);
       Type(Pick(2) == 0 ? QStringLiteral("frame text") : QStringLiteral("38.5"));
     });
-    Add("select", Mix::kPlain, 4, [this] { SelectByClick(PickOf(OnPage<CBasicObj>()), Pick(3) == 0); });
+    Add("select", Mix::kPlain, 4, [this] {
+      const bool add = Pick(3) == 0;
+      SelectByClick(PickOf(OnPage<CBasicObj>()), add);
+    });
     Add("move", Mix::kPlain, 3, [this] {
       CBasicObj* object = PickOf(OnPage<CBasicObj>());
       if (object == nullptr) return;
@@ -543,13 +545,15 @@ class RandomCommandRun : public RandomEditing {
       if (object == nullptr) return;
       SelectByClick(object, false);
       const CPoint corner = Inside(object, 8, 8);
-      Drag(corner, CPoint(corner.x + Pick(300) - 100, corner.y + Pick(300) - 100));
+      const int dy = Pick(300) - 100;
+      const int dx = Pick(300) - 100;
+      Drag(corner, CPoint(corner.x + dx, corner.y + dy));
     });
     Add("nudge", Mix::kPlain, 1, [this] {
       SelectByClick(PickOf(OnPage<CBasicObj>()), false);
       Key(PickKey({Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down}));
     });
-    Add("group", Mix::kOwnership, 2, [this] {
+    Add("group", Mix::kPlain, 2, [this] {
       SelectByClick(PickOf(OnPage<CBasicObj>()), false);
       SelectByClick(PickOf(OnPage<CBasicObj>()), true);
       Command(V::kCmdGroup);
@@ -558,7 +562,7 @@ class RandomCommandRun : public RandomEditing {
       SelectByClick(PickOf(OnPage<CGroupObj>()), false);
       Command(V::kCmdUngroup);
     });
-    Add("stacking", Mix::kOwnership, 2, [this] {
+    Add("stacking", Mix::kPlain, 2, [this] {
       SelectByClick(PickOf(OnPage<CBasicObj>()), false);
       static const int ids[] = {V::kCmdToFront, V::kCmdForward, V::kCmdToBack, V::kCmdBackward};
       Command(ids[Pick(4)]);
@@ -584,7 +588,7 @@ class RandomCommandRun : public RandomEditing {
       if (shape != nullptr && view().Selection().size() == 1 && view().GetFirstSelObj() == shape)
         Command(V::kCmdFillColour);
     });
-    Add("fill a table, chart or group", Mix::kOwnership, 1, [this] {
+    Add("fill a table, chart or group", Mix::kPlain, 1, [this] {
       SelectByClick(PickOf(OnPage<CBasicObj>()), false);
       Command(V::kCmdFillColour);
     });
@@ -597,15 +601,19 @@ class RandomCommandRun : public RandomEditing {
         default: Command(V::kCmdFloatBelow); break;
       }
     });
-    Add("delete objects", Mix::kOwnership, 1, [this] {
+    Add("delete objects", Mix::kPlain, 1, [this] {
       SelectByClick(PickOf(OnPage<CBasicObj>()), false);
-      SelectByClick(PickOf(OnPage<CBasicObj>()), Pick(2) == 0);
+      const bool add = Pick(2) == 0;
+      SelectByClick(PickOf(OnPage<CBasicObj>()), add);
       Key(Qt::Key_Delete);
     });
     Add("cut, copy and paste objects", Mix::kPlain, 3, [this] {
       SelectByClick(PickOf(OnPage<CBasicObj>()), false);
       Key(Pick(2) == 0 ? Qt::Key_C : Qt::Key_X, Qt::ControlModifier);
-      if (Pick(2) == 0) ClickOnPage(300 + Pick(1000), 400 + Pick(1500));  // back in the text
+      if (Pick(2) == 0) {  // back in the text
+        const int y = 400 + Pick(1500);
+        ClickOnPage(300 + Pick(1000), y);
+      }
       Key(Qt::Key_V, Qt::ControlModifier);
     });
     // Text formats by the menus and bars.
@@ -621,9 +629,9 @@ class RandomCommandRun : public RandomEditing {
                                 V::kCmdAlignParaJustify, V::kCmdAlignParaFull, V::kCmdVerAlignCenter};
       Command(ids[Pick(6)]);
     });
-    Add("first-line indent", Mix::kOwnership, 1, [this] { Command(V::kCmdFirstIndent); });
+    Add("first-line indent", Mix::kPlain, 1, [this] { Command(V::kCmdFirstIndent); });
     // Headers, footers and pages.
-    Add("header or footer", Mix::kOwnership, 1, [this] {
+    Add("header or footer", Mix::kPlain, 1, [this] {
       messages.QueueAnswer(platform::IDOK);
       Command(Pick(2) == 0 ? V::kCmdPageHeader : V::kCmdPageFooter);
       if (Pick(2) == 0) Type("head");
@@ -664,7 +672,6 @@ class RandomCommandRun : public RandomEditing {
   bool Given(const struct Command& c) const {
     switch (c.mix) {
       case Mix::kPlain: return true;
-      case Mix::kOwnership: return ownership;
       case Mix::kFollowing: return following;
       case Mix::kCellRecords: return cellRecords;
       case Mix::kEmptyPages: return emptyPages;
@@ -710,6 +717,18 @@ class RandomCommandRun : public RandomEditing {
     out += "\n  found:";
     for (size_t i = first; i < b.size() && i < first + 6; ++i) out += "\n    " + b[i];
     return out;
+  }
+
+  // Every object the undo lists name is in the document or owned by one record (CUndoManager::CheckOwnership):
+  // empty when the rule holds.
+  std::string Ownership() {
+    CWorkForm* form = view().GetCurWorkForm();
+    if (form == nullptr) return {};
+    std::vector<CBasicObj*> holders;
+    for (int i = 0; i < form->GetPageCount(); ++i) holders.push_back(form->GetPage(i));
+    holders.push_back(form->GetPageHead());
+    holders.push_back(form->GetPageFoot());
+    return view().UndoManager().CheckOwnership(holders);
   }
 
   // Undoes the stretch to its start and redoes it to its end, then saves, opens and saves again. False (with the
@@ -773,8 +792,14 @@ class RandomCommandRun : public RandomEditing {
       if (tracing) std::cout << "seed " << seed << " step " << step << " " << command.name << std::endl;
       command.run();
       QApplication::processEvents();
-      if (Bytes() != before) ++effective[command.name];
+      const std::string after = Bytes();
+      if (after != before) ++effective[command.name];
+      if (tracing) std::cout << "  stored " << after.size() << " bytes, sum " << Checksum(after) << std::endl;
       trail += std::string("\n  ") + std::to_string(step) + " " + command.name;
+      if (const std::string broken = Ownership(); !broken.empty()) {
+        ADD_FAILURE() << "seed " << seed << " step " << step << " " << command.name << ": " << broken;
+        return;
+      }
       if (((only.empty() || step <= keep) && step % kStretch == 0) || step == steps) {
         if (!Checkpoint(start, trail)) {
           ADD_FAILURE() << "seed " << seed << " failed at step " << step;
@@ -789,7 +814,6 @@ class RandomCommandRun : public RandomEditing {
 
   std::vector<struct Command> commands;
   std::map<std::string, int> effective;
-  bool ownership = false;
   bool following = false;
   bool cellRecords = false;
   bool emptyPages = false;

@@ -323,6 +323,7 @@ const Case kCases[] = {
     {"stacking by a layer", OneShape, {V::kCmdBackward, V::kCmdForward}},
     {"lock", ThreeShapes, {V::kCmdLock}},
     {"group", ThreeShapes, {V::kCmdGroup}},
+    {"group with a locked shape", ThreeShapesOneLocked, {V::kCmdGroup}},
     {"ungroup", Grouped, {V::kCmdUngroup}},
     {"wrapping", OneShape, {V::kCmdWrapFirst + 3, V::kCmdWrapFirst + 1}},
     {"below and above the text", OneShape, {V::kCmdFloatBelow, V::kCmdFloatAbove}},
@@ -330,6 +331,13 @@ const Case kCases[] = {
     {"delete out of page order", OutOfPageOrder, {V::kCmdEditClear}},
     {"group out of page order", OutOfPageOrder, {V::kCmdGroup}},
     {"ungroup under a shape", GroupedUnderAShape, {V::kCmdUngroup}},
+    {"ungroup a table beside another", [](COFrame& f) {
+       TwoTables(f);
+       CBasicObj* first = f.View().Selection()[0];
+       f.View().SelectObj(first, false);
+       f.View().SelectObj(Shape(f, CRect(1500, 300, 1700, 500)), true);
+       f.OnCommand(V::kCmdGroup);
+     }, {V::kCmdUngroup}},
     {"cut", ThreeShapes, {V::kCmdEditCut}},
     {"cut and paste", OneShape, {V::kCmdEditCut, V::kCmdEditPaste}},
     {"follow the text", TypedAndOneShape, {V::kCmdFollowText}},
@@ -341,6 +349,11 @@ const Case kCases[] = {
        f.OnCommand(V::kCmdPageHeader);
        QTest::keyClicks(&f, QStringLiteral("head"));
      }, {V::kCmdPageHeader}},
+    {"group a shape with the new header selected", [](COFrame& f) {
+       Typed(f);
+       f.OnCommand(V::kCmdPageHeader);
+       f.View().SelectObj(Shape(f, CRect(300, 900, 500, 1000)), true);
+     }, {V::kCmdGroup}},
     {"page setup", [](COFrame& f) {
        Typed(f);
        // Confirmed as shown the dialog changes nothing: a new left margin is typed.
@@ -358,6 +371,10 @@ const Case kCases[] = {
     {"delete a column through a merged cell", MergedWithDiagonal, {V::kCmdDeleteCol}},
     {"delete the column beside a diagonal", [](COFrame& f) { DiagonalAndCurrentCell(f, 0, 1); }, {V::kCmdDeleteCol}},
     {"delete the row under a diagonal", [](COFrame& f) { DiagonalAndCurrentCell(f, 1, 0); }, {V::kCmdDeleteRow}},
+    {"half diagonals through a lower row", [](COFrame& f) {
+       DiagonalAndCurrentCell(f, 0, 0);
+       f.View().OnSetSelCellLine(11);
+     }, {V::kCmdDecRowHeight, V::kCmdDecRowHeight, V::kCmdIncColWidth}},
     {"row sum", TableRow, {V::kCmdRowSum}},
     {"split the table", TableSecondRow, {V::kCmdSplitTableHor}},
     {"insert before", TableSecondRow, {V::kCmdInsertRowBefore, V::kCmdInsertColAfter}},
@@ -371,6 +388,16 @@ const Case kCases[] = {
     {"split a cell", TableSecondRowOneCell, {V::kCmdSplitCell}},
     {"merge two tables", TwoTables, {V::kCmdMergeTablesHor}},
     {"merge two tables down", TwoTables, {V::kCmdMergeTablesVer}},
+    {"merge a narrow table of one column", [](COFrame& f) {
+       CTableView& view = f.View();
+       auto* a = new CTableFrame(nullptr, &view, 812, 1183, 1012, 1503, 4, 1);
+       auto* b = new CTableFrame(nullptr, &view, 1036, 1183, 1426, 1563, 2, 3);
+       view.GetCurPage()->AddObject(&view, a, false);
+       view.GetCurPage()->AddObject(&view, b, false);
+       a->GetCell(0, 0)->SetWholeText(&view, "ABCDEFGHIJKLMNOPQRSTUVW");
+       view.SelectObj(a, false);
+       view.SelectObj(b, true);
+     }, {V::kCmdMergeTablesHor}},
     {"merge two tables under a shape", [](COFrame& f) {
        TwoTables(f);
        Shape(f, CRect(1500, 300, 1700, 500));
@@ -548,6 +575,72 @@ TEST_F(MouseUndoRoundTrip, ATableAndATextFrameResizedByTheirCornerComeBackAsThey
 }
 
 // The border picker's codes and the data-processing menu's codes on a selected block of cells.
+TEST_F(MouseUndoRoundTrip, AGroupResizedByItsCornerComesBackAsItWas) {
+  auto* table = new CTableFrame(nullptr, &view(), 300, 800, 600, 920, 2, 2);
+  view().GetCurPage()->AddObject(&view(), table, false);
+  auto* shape = new CRectangle(&doc(), CRect(650, 500, 970, 710));
+  view().GetCurPage()->AddObject(&view(), shape, false);
+  view().SelectObj(table, false);
+  view().SelectObj(shape, true);
+  frame.OnUiMessage(COFrame::kMsgCommandNumber, CTableView::kCmdGroup, 0);
+  CBasicObj* group = view().GetFirstSelObj();
+  ASSERT_NE(group, nullptr);
+  const std::string before = doc().SaveToBytes();
+  const CRect r = group->GetRect();
+  Drag(CPoint(r.right, r.bottom), CPoint(r.right + 41, r.bottom + 24));
+  RoundTrip(before, "resizing a group");
+}
+
+// A click that places the caret into a text frame changes nothing stored, wherever the caret lands (the runs
+// there differ), so that no step without an undo record stands between the document and its undo list.
+TEST_F(MouseUndoRoundTrip, AClickIntoATextFrameChangesNoStoredByte) {
+  frame.OnUiMessage(COFrame::kMsgCommandNumber, CTableView::kCmdToolTextFrame, 0);
+  Drag(CPoint(300, 1200), CPoint(1100, 1500));
+  QTest::keyClicks(&frame, QStringLiteral("frame text"));
+  CBasicObj* box = view().GetFirstSelObj();
+  ASSERT_NE(box, nullptr);
+  QTest::keyClick(&frame, Qt::Key_Home);
+  for (int i = 0; i < 5; ++i) QTest::keyClick(&frame, Qt::Key_Right, Qt::ShiftModifier);
+  frame.OnUiMessage(COFrame::kMsgCommandNumber, CTableView::kCmdBold, 0);
+  QTest::keyClick(&frame, Qt::Key_End);
+  frame.OnUiMessage(COFrame::kMsgCommandNumber, CTableView::kCmdToolSelect, 0);
+  QTest::mouseClick(port(), Qt::LeftButton, Qt::NoModifier, WindowPoint(view().GetCurPage(), CPoint(1500, 2200)));
+  const std::string before = doc().SaveToBytes();
+  const CRect r = box->GetRect();
+  for (const int x : {r.left + 30, r.right - 30, r.left + 30}) {
+    QTest::mouseClick(port(), Qt::LeftButton, Qt::NoModifier, WindowPoint(view().GetCurPage(), CPoint(x, r.top + 30)));
+    EXPECT_EQ(doc().SaveToBytes(), before) << "a click at " << x << Difference(doc().SaveToBytes(), before);
+  }
+}
+
+// A diagonal of a cell, picked and its end dragged: its handle stands a little inside the line, which Undo
+// must not take for the line's end.
+TEST_F(MouseUndoRoundTrip, ADiagonalDraggedByItsEndComesBackAsItWas) {
+  auto* table = new CTableFrame(nullptr, &view(), 300, 300, 900, 540, 3, 3);
+  view().GetCurPage()->AddObject(&view(), table, false);
+  view().SelectObj(table, false);
+  table->SetActive(&view(), true);
+  CTableCell* cell = table->GetCell(0, 0);
+  table->SetCurCell(&view(), cell);
+  table->SelectCellOnly(cell);
+  view().OnSetSelCellLine(9);
+  ASSERT_EQ(cell->Children().size(), 1u);
+  CBasicObj* line = cell->Children().front();
+  const CPoint corner(table->GetLeft() + cell->GetRect().left, table->GetTop() + cell->GetRect().top);
+  const CRect r = line->GetRect();
+  const CPoint middle(corner.x + (r.left + r.right) / 2, corner.y + (r.top + r.bottom) / 2);
+  QTest::mouseClick(port(), Qt::LeftButton, Qt::NoModifier, WindowPoint(view().GetCurPage(), middle));
+  ASSERT_TRUE(cell->IsChildSelected(line)) << "the click picks the diagonal";
+  const std::string before = doc().SaveToBytes();
+  bool exists = false;
+  const CPoint handle = line->GetHandle(&view(), 5, &exists);
+  ASSERT_TRUE(exists);
+  const CPoint from(corner.x + handle.x, corner.y + handle.y);
+  Drag(from, CPoint(from.x - 40, from.y - 30));
+  ASSERT_NE(line->GetRect(), r) << "the drag moved the end";
+  RoundTrip(before, "dragging a diagonal's end");
+}
+
 TEST_F(MouseUndoRoundTrip, EachBorderAndDataCodeIsOneStep) {
   platform::ScriptedMessageResponder messages;
   auto* table = new CTableFrame(nullptr, &view(), 300, 300, 1100, 620, 4, 4);

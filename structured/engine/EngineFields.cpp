@@ -222,6 +222,10 @@ bool CEditEngine::InsertField(const std::string& name, const std::string& conten
   if (fieldType < 0 || fieldType > 4 || currentElement_ == nullptr || currentElement_->GetLine() == nullptr) {
     return false;
   }
+  // A micro field's name is the name of its value in the record's item list, where it stands as an attribute
+  // name: one that could not be read back there (a line break, a blank, a quote, ...) is refused, as the
+  // item commands refuse it, rather than lose the value at the next save.
+  if (fieldType == 1 && !name.empty() && !IsStorableName(name)) return false;
   std::string text;
   for (char c : content) {
     if (c != '\r' && c != '\n') text += c;

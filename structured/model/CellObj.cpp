@@ -38,6 +38,32 @@ CTableObj* CCellObj::GetTable() const {
   return parent_ != nullptr && parent_->GetNodeType() == NODE_TABLE ? static_cast<CTableObj*>(parent_) : nullptr;
 }
 
+int CTableObj::IndexOfCell(const CCellObj* cell) const {
+  if (cell == nullptr) return -1;
+  // A table of many cells asks for each cell's index over and over (cursor positions, undo records): the
+  // place the cell was last found at is tried first, then the place beside a neighbour's, and only a cell
+  // that moved is searched for.
+  const int count = cells_.GetCount();
+  auto at = [&](int index) { return index >= 0 && index < count && cells_.GetAt(index) == cell; };
+  int index = cell->indexHint_;
+  if (!at(index)) {
+    auto asCell = [](const CElement* node) {
+      return node != nullptr && node->GetNodeType() == NODE_CELL ? static_cast<const CCellObj*>(node) : nullptr;
+    };
+    const CCellObj* prev = asCell(cell->GetPrev());
+    const CCellObj* next = asCell(cell->GetNext());
+    if (prev != nullptr && at(prev->indexHint_ + 1)) {
+      index = prev->indexHint_ + 1;
+    } else if (next != nullptr && at(next->indexHint_ - 1)) {
+      index = next->indexHint_ - 1;
+    } else {
+      index = cells_.IndexOf(cell);
+    }
+  }
+  if (index >= 0) cell->indexHint_ = index;
+  return index;
+}
+
 int CCellObj::IndexInTable() const {
   const CTableObj* table = GetTable();
   return table != nullptr ? table->IndexOfCell(this) : -1;

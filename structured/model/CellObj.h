@@ -138,6 +138,9 @@ class CCellObj : public CSectionObj {
 
   int contentHeight_ = 0;
   CPtrArrayEx<CCellRowSlice> slices_;
+  // Where the table last found the cell in its array: checked before it is trusted (see IndexOfCell).
+  mutable int indexHint_ = -1;
+  friend class CTableObj;
 };
 
 }  // namespace structured

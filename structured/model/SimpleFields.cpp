@@ -264,7 +264,12 @@ void CPageBreakField::DrawContent(CDC* dc, int rowTop, int& x, int offset, int, 
 }
 
 void CPageBreakField::Write(CDocWriter& writer) {
-  if (IsNativeOutput(writer.GetType())) writer.WriteText("<field props=\"field-type:pagebreaker\"/>");
+  const int type = writer.GetType();
+  if (type == OUTPUT_NATIVE) {
+    writer.WriteText("<field props=\"field-type:pagebreaker\"" + GetRevisalText() + "/>");
+  } else if (IsNativeOutput(type)) {
+    writer.WriteText("<field props=\"field-type:pagebreaker\"/>");
+  }
 }
 
 bool CPageBreakField::Clone(CFieldElement*& element) const { return CloneAs<CPageBreakField>(element); }
@@ -316,6 +321,7 @@ void CTextBoxField::DrawBox(CDC* dc, int rowTop, int& x, int offset, int height,
   dc->SetBkMode(oldMode);
   dc->SetBkColor(oldBack);
   dc->SelectObject(oldFont);
+  DrawRevisionMarks(dc, box);
   x += width;
 }
 
@@ -330,19 +336,21 @@ void CPageCountField::DrawContent(CDC* dc, int rowTop, int& x, int offset, int h
   DrawBox(dc, rowTop, x, offset, height, false, -1, true, kWhite, kWhite);
 }
 
-std::string CPageCountField::TagText() const { return FieldTag("pagecount", GetNameAttrsText()); }
+std::string CPageCountField::TagText(bool withRevisal) const {
+  return FieldTag("pagecount", GetNameAttrsText() + (withRevisal ? GetRevisalText() : std::string()));
+}
 
 void CPageCountField::Write(CDocWriter& writer) {
   const int type = writer.GetType();
   if (IsNativeOutput(type)) {
-    writer.WriteText(TagText());
+    writer.WriteText(TagText(type == OUTPUT_NATIVE));
   } else if (IsPlainOutput(type)) {
     writer.WriteText(GetBoxText());
   }
 }
 
 void CPageCountField::WriteSelected(CByteBuffer& buffer, int mode) {
-  if (mode == 1 && HasSelection()) buffer.AppendString(TagText());
+  if (mode == 1 && HasSelection()) buffer.AppendString(TagText(false));
 }
 
 bool CPageCountField::Clone(CFieldElement*& element) const { return CloneAs<CPageCountField>(element); }
@@ -407,10 +415,11 @@ void CPageNumberField::ReadAttrs(const StringMap& attrs) {
   if (MapHas(attrs, "chinese-format")) SetArabicDigits(false);
 }
 
-std::string CPageNumberField::TagText(bool full) const {
+std::string CPageNumberField::TagText(bool full, bool withRevisal) const {
   std::string rest = GetNameAttrsText();
   if (full && !arabic_) rest += " chinese-format=\"true\"";
   if (full && !printable) rest += " elem-printabled=\"false\"";
+  if (withRevisal) rest += GetRevisalText();
   return FieldTag(FieldType(), rest);
 }
 
@@ -421,12 +430,12 @@ void CPageNumberField::Write(CDocWriter& writer) {
   } else if (IsPlainOutput(type)) {
     writer.WriteText(ForOutput(type, display_));
   } else if (IsNativeOutput(type)) {
-    writer.WriteText(TagText(true));
+    writer.WriteText(TagText(true, type == OUTPUT_NATIVE));
   }
 }
 
 void CPageNumberField::WriteSelected(CByteBuffer& buffer, int mode) {
-  if (mode == 1 && HasSelection()) buffer.AppendString(TagText(false));
+  if (mode == 1 && HasSelection()) buffer.AppendString(TagText(false, false));
 }
 
 bool CPageNumberField::Clone(CFieldElement*& element) const {
@@ -438,7 +447,7 @@ bool CPageNumberField::Clone(CFieldElement*& element) const {
 void CInnerPageNumberField::Write(CDocWriter& writer) {
   const int type = writer.GetType();
   if (IsNativeOutput(type)) {
-    writer.WriteText(TagText(false));
+    writer.WriteText(TagText(false, type == OUTPUT_NATIVE));
   } else if (IsPlainOutput(type)) {
     writer.WriteText(ForOutput(type, display_));
   }
@@ -516,7 +525,8 @@ void CDateTimeField::ReadAttrs(const StringMap& attrs) {
 }
 
 std::string CDateTimeField::GetPropsText() const {
-  return " props=\"" + GetFontPropsText() + "\"" + GetNameAttrsText() + AttrText("format", format_) + ">";
+  return " props=\"" + GetFontPropsText() + "\"" + GetNameAttrsText() + AttrText("format", format_) +
+         GetRevisalText() + ">";
 }
 
 std::string CDateTimeField::TagText() const {
@@ -530,6 +540,7 @@ void CDateTimeField::Write(CDocWriter& writer) {
     AppendFieldTagHead(tag, "datetime");
     AppendNameAttrs(tag);
     AppendAttr(tag, "format", format_);
+    if (type == OUTPUT_NATIVE) tag += GetRevisalText();
     tag += "/>";
     writer.WriteText(tag);
   } else if (IsPlainOutput(type)) {

@@ -89,7 +89,8 @@ class CPageCountField : public CTextBoxField {
   bool Clone(CFieldElement*& element) const override;
 
  private:
-  std::string TagText() const;
+  // The tag; the revision attribute only in the record's own stored form.
+  std::string TagText(bool withRevisal) const;
   int count_ = 0;
 };
 
@@ -115,7 +116,8 @@ class CPageNumberField : public CTextBoxField {
  protected:
   explicit CPageNumberField(int kind) : CTextBoxField(kind) {}
   virtual const char* FieldType() const { return "pagenumber"; }
-  std::string TagText(bool full) const;
+  // The tag: `full` adds the numeral choice and the printable flag, `withRevisal` the revision attribute.
+  std::string TagText(bool full, bool withRevisal) const;
   void UpdateDisplay();
 
   int number_ = 0;

@@ -2,12 +2,21 @@
 // cell spreads its lines over the rows it spans (so that a page can end between two rows).
 
 #include <algorithm>
+#include <vector>
 
 #include "structured/model/CellObj.h"
 #include "structured/model/LineObj.h"
 #include "structured/model/TableObj.h"
 
 namespace structured {
+
+namespace {
+
+bool indexedRowLayout = true;
+
+}  // namespace
+
+void CTableObj::SetIndexedRowLayout(bool on) { indexedRowLayout = on; }
 
 // ---------------------------------------------------------------------------------------------------------
 // Table
@@ -19,7 +28,15 @@ void CTableObj::CalcLayout(CDC* dc) {
     for (int i = 0; i < cell->GetLineCount(); ++i) cell->GetLineAt(i)->CalcLayout(dc);
   }
   layoutStage_ = STAGE_ROWS;
+  // Every cell settles the row it ends in: with an index of the cells over each row this is near-linear in
+  // the number of cells, where scanning the array for each cell is quadratic.
+  if (indexedRowLayout) BuildRowIndex();
   for (CCellObj* cell : cells_) cell->RecalcLayout();
+  rowIndexBuilt_ = false;
+  oneRowCells_ = false;
+  cellsOverRow_.clear();
+  firstCellFrom_.clear();
+  rowScans_.clear();
   layoutStage_ = STAGE_FREE;
   // The slices are a cache: rebuild them all against the final row heights.
   for (CCellObj* cell : cells_) cell->CalcSpanHeight();
@@ -36,23 +53,105 @@ int CTableObj::RecalcLayout() {
   return 0;
 }
 
+void CTableObj::BuildRowIndex() {
+  const int rowCount = GetRowCount();
+  cellsOverRow_.assign(static_cast<size_t>(std::max(rowCount, 0)), {});
+  // firstCellFrom_[v] for v = 0 .. rowCount + 1; a larger v has no such cell before the end of the array.
+  firstCellFrom_.assign(static_cast<size_t>(std::max(rowCount, 0)) + 2, cells_.GetCount());
+  int reached = 0;  // the row numbers below this already have their first cell
+  for (int i = 0; i < cells_.GetCount(); ++i) {
+    const CCellObj* cell = cells_.GetAt(i);
+    const int top = cell->topAttach;
+    const int limit = std::min(top, rowCount + 1);
+    for (; reached <= limit; ++reached) firstCellFrom_[static_cast<size_t>(reached)] = i;
+    const int from = std::max(top, 0), to = std::min(cell->botAttach, rowCount);
+    for (int r = from; r < to; ++r) cellsOverRow_[static_cast<size_t>(r)].push_back(i);
+  }
+  rowIndexBuilt_ = true;
+  // Without cells over several rows a row's height is the largest content height of the cells counted for
+  // it, each as it stands when the row is settled: those already reached have their new height, the others
+  // still their old one.
+  oneRowCells_ = true;
+  for (const CCellObj* cell : cells_) {
+    if (cell->GetRowSpan() != 1 || cell->topAttach < 0 || cell->topAttach >= rowCount) {
+      oneRowCells_ = false;
+      break;
+    }
+  }
+  rowScans_.clear();
+  if (!oneRowCells_) return;
+  rowScans_.resize(static_cast<size_t>(rowCount));
+  for (int a = 0; a < rowCount; ++a) {
+    std::vector<int>& members = cellsOverRow_[static_cast<size_t>(a)];
+    const int stop = firstCellFrom_[static_cast<size_t>(a) + 1];
+    while (!members.empty() && members.back() >= stop) members.pop_back();
+    std::vector<int>& laterMax = rowScans_[static_cast<size_t>(a)].laterMax;
+    laterMax.assign(members.size() + 1, 0);
+    for (size_t m = members.size(); m-- > 0;) {
+      laterMax[m] = std::max(laterMax[m + 1], cells_.GetAt(members[m])->GetContentHeight());
+    }
+  }
+}
+
+int CTableObj::ScannedRowHeight(int a, int index) {
+  RowScan& scan = rowScans_[static_cast<size_t>(a)];
+  const std::vector<int>& members = cellsOverRow_[static_cast<size_t>(a)];
+  while (scan.reached < members.size() && members[scan.reached] <= index) {
+    scan.reachedMax = std::max(scan.reachedMax, cells_.GetAt(members[scan.reached])->GetContentHeight());
+    ++scan.reached;
+  }
+  return std::max(scan.reachedMax, scan.laterMax[scan.reached]);
+}
+
+void CTableObj::CellsOverRow(int a, int endRow, std::vector<CCellObj*>& out) const {
+  out.clear();
+  if (rowIndexBuilt_ && a >= 0 && a < static_cast<int>(cellsOverRow_.size()) && endRow >= 0) {
+    const int stop = endRow < static_cast<int>(firstCellFrom_.size()) ? firstCellFrom_[static_cast<size_t>(endRow)]
+                                                                      : cells_.GetCount();
+    for (int i : cellsOverRow_[static_cast<size_t>(a)]) {
+      if (i >= stop) break;
+      CCellObj* each = cells_.GetAt(i);
+      if (each->botAttach >= endRow) out.push_back(each);
+    }
+    return;
+  }
+  for (CCellObj* each : cells_) {
+    if (each->topAttach >= endRow) break;
+    if (each->topAttach > a || each->botAttach < endRow) continue;
+    out.push_back(each);
+  }
+}
+
 void CTableObj::UpdateRowHeight(int /*contentHeight*/, int topRow, int endRow, CCellObj* cell) {
   (void)topRow;
   const int a = endRow - 1;
+  // While the whole table settles its rows the cells' span heights and slices are not read: they are all
+  // rebuilt against the final rows afterwards, so they are left alone here.
+  const bool settling = layoutStage_ == STAGE_ROWS && rowIndexBuilt_;
+  if (settling && oneRowCells_ && cell != nullptr && a == cell->topAttach) {
+    const int index = IndexOfCell(cell);
+    CTableRow* row = rows_.GetAt(a);
+    if (index >= 0 && row != nullptr) {
+      const int h = ScannedRowHeight(a, index);
+      if (h <= 0) return;
+      if (row->mode != 3) row->height = h;
+      const int unit = GetUnitLineHeight();
+      if (unit > 0) row->lines = static_cast<float>(row->height) / static_cast<float>(unit);
+      return;
+    }
+  }
   int c = cell != nullptr && cell->GetRowSpan() > 1 ? cell->RemainingHeightInRow(a) : 0;
   int f = 0;
   int e = endRow;
   std::vector<CCellObj*> counted;
-  for (CCellObj* each : cells_) {
-    if (each->topAttach >= endRow) break;
-    if (each->topAttach > a || each->botAttach < endRow) continue;
+  CellsOverRow(a, endRow, counted);
+  for (CCellObj* each : counted) {
     if (each->GetRowSpan() == 1) {
       c = std::max(c, each->GetContentHeight());
     } else if (each->botAttach - 1 == a) {
       f = std::max(f, each->RemainingHeightInRow(a));
     }
     e = std::max(e, each->botAttach);
-    counted.push_back(each);
   }
   CTableRow* row = rows_.GetAt(a);
   if (c <= 0 || row == nullptr) return;
@@ -60,6 +159,7 @@ void CTableObj::UpdateRowHeight(int /*contentHeight*/, int topRow, int endRow, C
   if (row->mode != 3) row->height = h;
   const int unit = GetUnitLineHeight();
   if (unit > 0) row->lines = static_cast<float>(row->height) / static_cast<float>(unit);
+  if (settling) return;
   for (CCellObj* each : counted) each->CalcSpanHeight();
   if (a + 1 < e) PropagateSpanHeights(a + 1, e);
 }

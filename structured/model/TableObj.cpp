@@ -45,6 +45,7 @@ bool CTableObj::InsertCellAt(int index, CCellObj* cell) {
   if (cell == nullptr) return false;
   index = std::clamp(index, 0, cells_.GetCount());
   if (!cells_.InsertAt(index, cell)) return false;
+  cell->indexHint_ = index;
   cell->SetParent(this);
   cell->SetDocument(document_);
   CCellObj* prev = cells_.GetAt(index - 1);
@@ -59,17 +60,17 @@ bool CTableObj::InsertCellAt(int index, CCellObj* cell) {
 bool CTableObj::AppendCell(CCellObj* cell) { return InsertCellAt(cells_.GetCount(), cell); }
 
 bool CTableObj::InsertCellAfter(CCellObj* cell, CCellObj* existing) {
-  const int index = cells_.IndexOf(existing);
+  const int index = IndexOfCell(existing);
   return InsertCellAt(index < 0 ? cells_.GetCount() : index + 1, cell);
 }
 
 bool CTableObj::InsertCellBefore(CCellObj* cell, CCellObj* existing) {
-  const int index = cells_.IndexOf(existing);
+  const int index = IndexOfCell(existing);
   return InsertCellAt(index < 0 ? cells_.GetCount() : index, cell);
 }
 
 bool CTableObj::RemoveCell(CCellObj* cell) {
-  const int index = cells_.IndexOf(cell);
+  const int index = IndexOfCell(cell);
   if (index < 0) return false;
   CElement* prev = cell->GetPrev();
   CElement* next = cell->GetNext();
@@ -90,7 +91,7 @@ CCellObj* CTableObj::FindCellAt(int row, int column) const {
 }
 
 CCellObj* CTableObj::GetAdjacentCell(const CCellObj* cell, int rowStep, int columnStep) const {
-  if (cell == nullptr || cells_.IndexOf(cell) < 0) return nullptr;
+  if (cell == nullptr || IndexOfCell(cell) < 0) return nullptr;
   if (rowStep == 0 && columnStep == 0) return const_cast<CCellObj*>(cell);
   int row = rowStep > 0 ? cell->botAttach : cell->topAttach + rowStep;
   int column = 0;
@@ -508,7 +509,7 @@ void CTableObj::DeleteRow(int index) {
 }
 
 bool CTableObj::SplitCell(CCellObj* cell, int direction) {
-  if (cells_.IndexOf(cell) < 0 || (direction != 1 && direction != 2)) return false;
+  if (IndexOfCell(cell) < 0 || (direction != 1 && direction != 2)) return false;
   CCellObj* added = nullptr;
   CCellObj* before = nullptr;
   if (direction == 1) {

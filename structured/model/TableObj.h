@@ -87,7 +87,8 @@ class CTableObj : public CElement {
   // Unlinks, removes and destroys the cell; false when it is not in the table.
   bool RemoveCell(CCellObj* cell);
   CCellObj* GetCellAt(int index) const { return cells_.GetAt(index); }
-  int IndexOfCell(const CCellObj* cell) const { return cells_.IndexOf(cell); }
+  // The cell's index in array order, -1 when it is not one of this table's cells.
+  int IndexOfCell(const CCellObj* cell) const;
   CCellObj* GetFirstCell() const { return cells_.GetAt(0); }
   CCellObj* GetLastCell() const { return cells_.GetLast(); }
   int GetCellCount() const { return cells_.GetCount(); }
@@ -183,6 +184,10 @@ class CTableObj : public CElement {
   // content height (lines being laid out), or no table relayout (row heights being settled).
   enum LayoutStage : int { STAGE_FREE = 0, STAGE_ROWS = 1, STAGE_LINES = 2 };
   int GetLayoutStage() const { return layoutStage_; }
+  // Whether a whole-table layout settles its rows through an index of the cells over each row (the default),
+  // or by scanning every cell for every cell as a single cell's relayout does. Both give the same rows; the
+  // scan is kept for comparison.
+  static void SetIndexedRowLayout(bool on);
 
   // --- storage ---
   void ParseRowsAndColumns(const std::string& heights, const std::string& widths);
@@ -228,7 +233,29 @@ class CTableObj : public CElement {
   void WriteCdr(CDocWriter& writer);
   void DrawLocatorMark(CDC* dc, int y, int x);
 
+  // The cells that a row height depends on, in array order: those over row `a` that stand before the first
+  // cell of the array starting at or below `endRow`.
+  void CellsOverRow(int a, int endRow, std::vector<CCellObj*>& out) const;
+  void BuildRowIndex();
+
   int layoutStage_ = STAGE_FREE;
+  // While the rows are settled: for each row the array indices of the cells over it, and for each row
+  // number v the index of the first cell of the array whose top row is v or below.
+  std::vector<std::vector<int>> cellsOverRow_;
+  std::vector<int> firstCellFrom_;
+  bool rowIndexBuilt_ = false;
+  // When no cell spans rows: per row, the largest content height among its counted cells from each one on,
+  // as it stood before the rows were settled (the cells not yet reached), and how far the cells already
+  // reached go with the largest of their heights.
+  struct RowScan {
+    std::vector<int> laterMax;
+    size_t reached = 0;
+    int reachedMax = 0;
+  };
+  std::vector<RowScan> rowScans_;
+  bool oneRowCells_ = false;
+  // The row height the cells counted for row `a` give when `cell` (at array index `index`) is settled.
+  int ScannedRowHeight(int a, int index);
   CPtrArrayEx<CCellObj> cells_;
   CPtrArrayEx<int> columns_;
   CPtrArrayEx<CTableRow> rows_;

@@ -247,3 +247,28 @@ TEST(MeasurePaint, TextMeasuredOncePerCharacterIsWhatTheContextMeasures) {
   }
   EXPECT_EQ(TextWidth(nullptr, "abc"), 0);
 }
+
+TEST(MeasurePaint, DateAndPageFieldsDrawTheirRevisionMarks) {
+  for (int kind : {FET_DATETIME, FET_PAGENUMBER, FET_INNER_PAGENUMBER, FET_PAGECOUNT}) {
+    SCOPED_TRACE(kind);
+    Record record;
+    record.AddRevision(2, 2, false);
+    CFieldElement* field = CreateFieldElement(kind, -1);
+    record.AddLine({field});
+    field->insertRevision = 2;
+    field->deleteRevision = 2;
+    QImage image = WhiteImage(200, 60);
+    {
+      platform::DeviceContext dc(image);
+      field->Measure(&dc);
+      int x = 10;
+      field->DrawContent(&dc, 10, x, 0, field->GetHeight(), field->GetHeight(), 0, -1);
+    }
+    // Two underlines for the insertion and two strokes through the middle for the deletion.
+    int redRows = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      if (IsRed(image.pixel(10 + field->GetWidth() / 2, y))) ++redRows;
+    }
+    EXPECT_EQ(redRows, 4);
+  }
+}

@@ -59,6 +59,30 @@ bool IsInside(const CFieldElement* element, const CElement* node) {
   return false;
 }
 
+// Lays out, once each, the tables of the section (and of its cells, innermost first) that a walk with deferred
+// layouts marked: putting a table's cells back one action at a time would otherwise lay the whole table out for
+// every cell.
+void LayOutMarkedTables(CSectionObj& section, CDC* dc) {
+  for (int i = 0; i < section.GetLineCount(); ++i) {
+    CLineObj* line = section.GetLineAt(i);
+    CTableObj* table = line != nullptr ? line->GetTable() : nullptr;
+    if (table == nullptr) continue;
+    for (int c = 0; c < table->GetCellCount(); ++c) {
+      if (CCellObj* cell = table->GetCellAt(c)) LayOutMarkedTables(*cell, dc);
+    }
+    if (table->IsLayoutPending()) line->CalcLayout(dc);
+  }
+}
+
+// Defers the tables' layouts for the length of an undo or redo walk.
+class DeferredTableLayouts {
+ public:
+  DeferredTableLayouts() { CTableObj::DeferLayouts(true); }
+  ~DeferredTableLayouts() { CTableObj::DeferLayouts(false); }
+  DeferredTableLayouts(const DeferredTableLayouts&) = delete;
+  DeferredTableLayouts& operator=(const DeferredTableLayouts&) = delete;
+};
+
 }  // namespace
 
 void CEditEngine::ForgetCurrentElementIn(const CElement* node) {
@@ -298,12 +322,16 @@ int CEditEngine::Undo() {
   busy = 1;
   CCursorPos caret;
   CUndoAction* action = nullptr;
-  while (buffer->PeekUndo(action)) {
-    const CCursorPos pos = ApplyUndoAction(*action, true);
-    if (pos.IsSet()) caret = pos;
-    buffer->StepBack();
-    if (action->GetStepStart() == 1) break;
+  {
+    const DeferredTableLayouts deferred;
+    while (buffer->PeekUndo(action)) {
+      const CCursorPos pos = ApplyUndoAction(*action, true);
+      if (pos.IsSet()) caret = pos;
+      buffer->StepBack();
+      if (action->GetStepStart() == 1) break;
+    }
   }
+  LayOutMarkedTables(*section, GetMeasureDC());
   busy = 0;
   if (currentElement_ != nullptr) currentElement_->ClearSelRange();
   FinishUndoWalk(*section, caret);
@@ -323,13 +351,17 @@ int CEditEngine::Redo() {
   CCursorPos caret;
   CUndoAction* action = nullptr;
   bool first = true;
-  while (buffer->PeekRedo(action)) {
-    if (!first && action->GetStepStart() == 1) break;
-    const CCursorPos pos = ApplyUndoAction(*action, false);
-    if (pos.IsSet()) caret = pos;
-    buffer->StepForward();
-    first = false;
+  {
+    const DeferredTableLayouts deferred;
+    while (buffer->PeekRedo(action)) {
+      if (!first && action->GetStepStart() == 1) break;
+      const CCursorPos pos = ApplyUndoAction(*action, false);
+      if (pos.IsSet()) caret = pos;
+      buffer->StepForward();
+      first = false;
+    }
   }
+  LayOutMarkedTables(*section, GetMeasureDC());
   busy = 0;
   FinishUndoWalk(*section, caret);
   return docMode;

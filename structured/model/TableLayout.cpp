@@ -13,15 +13,24 @@ namespace structured {
 namespace {
 
 bool indexedRowLayout = true;
+int deferredLayouts = 0;
 
 }  // namespace
 
 void CTableObj::SetIndexedRowLayout(bool on) { indexedRowLayout = on; }
 
+void CTableObj::DeferLayouts(bool on) { deferredLayouts = std::max(0, deferredLayouts + (on ? 1 : -1)); }
+bool CTableObj::LayoutsDeferred() { return deferredLayouts > 0; }
+
 // ---------------------------------------------------------------------------------------------------------
 // Table
 
 void CTableObj::CalcLayout(CDC* dc) {
+  if (LayoutsDeferred()) {
+    layoutPending_ = true;
+    return;
+  }
+  layoutPending_ = false;
   // The lines first, then the row heights cell by cell in array order, then the table once.
   layoutStage_ = STAGE_LINES;
   for (CCellObj* cell : cells_) {
@@ -189,6 +198,10 @@ int CCellObj::RecalcLayout() {
   contentHeight_ = total;
   CTableObj* table = GetTable();
   if (table == nullptr || table->GetLayoutStage() == CTableObj::STAGE_LINES) return 0;
+  if (CTableObj::LayoutsDeferred()) {
+    table->MarkLayoutPending();
+    return 0;
+  }
   table->UpdateRowHeight(total, topAttach, botAttach, this);
   if (table->GetLayoutStage() == CTableObj::STAGE_FREE) table->RecalcLayout();
   return 0;

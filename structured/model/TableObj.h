@@ -188,6 +188,12 @@ class CTableObj : public CElement {
   // or by scanning every cell for every cell as a single cell's relayout does. Both give the same rows; the
   // scan is kept for comparison.
   static void SetIndexedRowLayout(bool on);
+  // While layouts are deferred (an undo walk putting many cells back), a table's layout, and the row settling a
+  // cell's change asks of it, only mark the table; the one who deferred them lays each marked table out once.
+  static void DeferLayouts(bool on);
+  static bool LayoutsDeferred();
+  bool IsLayoutPending() const { return layoutPending_; }
+  void MarkLayoutPending() { layoutPending_ = true; }
 
   // --- storage ---
   void ParseRowsAndColumns(const std::string& heights, const std::string& widths);
@@ -239,6 +245,7 @@ class CTableObj : public CElement {
   void BuildRowIndex();
 
   int layoutStage_ = STAGE_FREE;
+  bool layoutPending_ = false;
   // While the rows are settled: for each row the array indices of the cells over it, and for each row
   // number v the index of the first cell of the array whose top row is v or below.
   std::vector<std::vector<int>> cellsOverRow_;

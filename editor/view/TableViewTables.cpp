@@ -488,6 +488,18 @@ bool CTableView::SetCurCellNote(const std::string& note) {
   return true;
 }
 
+void CTableView::PrepareForStoring() {
+  if (CTableFrame* table = GetSelTable()) {
+    CTableCell* cell = table->GetCurCell();
+    if (cell != nullptr && cell->IsActive()) {
+      cell->UpdateSelection(this);
+      HideCaret();
+      InvalidateObj(cell, false);
+    }
+  }
+  EnsureBodyLaidOut();
+}
+
 void CTableView::ClearFillableCells() {
   CTableFrame* table = GetSelTable();
   if (table == nullptr) return;

@@ -488,7 +488,10 @@ bool CPellonOCX::RenameWorkForm(const std::string& oldName, const std::string& n
   CPellonData& doc = frame->Document();
   const int index = doc.FindWorkFormIndex(Trimmed(Ansi(oldName)));
   if (index < 0) return false;
-  if (!newName.empty()) doc.RenameWorkForm(index, Ansi(newName));
+  // An empty new name keeps the old one; a name another work form carries is refused, as on the tab bar.
+  if (!Trimmed(Ansi(newName)).empty() && !frame->RenameWorkForm(doc.GetWorkForm(index), Ansi(newName))) {
+    return false;
+  }
   Repaint();
   return true;
 }

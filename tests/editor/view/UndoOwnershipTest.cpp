@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "editor/control/ControlFrame.h"
+#include "editor/drawing/Circle.h"
 #include "editor/drawing/Line.h"
 #include "editor/drawing/Rectangle.h"
 #include "editor/model/PellonData.h"
@@ -400,6 +401,61 @@ TEST_F(UndoOwnership, AHeaderBroughtBackIsNoPageObjectToCopyOrCut) {
   EXPECT_EQ(header->GetRect(), place);
   EXPECT_TRUE(Same(Bytes(), states[0]));
   EXPECT_EQ(Ownership(), "");
+}
+
+// The select tool driven by the mouse on the window: a press and a drag with the button held, then the release.
+void DragInWindow(QWidget* port, QPoint from, QPoint to, Qt::KeyboardModifiers keys) {
+  QTest::mousePress(port, Qt::LeftButton, keys, from);
+  if (to != from) {
+    QMouseEvent move(QEvent::MouseMove, to, port->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, keys);
+    QApplication::sendEvent(port, &move);
+  }
+  QTest::mouseRelease(port, Qt::LeftButton, keys, to);
+}
+
+// A click on a size handle of a selected table, without moving, sizes nothing and files no undo step; a drag
+// of the same handle still sizes it, as one step that Ctrl+Z takes back to the bytes of before.
+TEST_F(UndoOwnership, AClickOnASelectedTablesHandleWithoutMovingChangesNothing) {
+  CTableFrame* table = Table();
+  ASSERT_NE(table, nullptr);
+  view().SelectObj(table, false);
+  QApplication::processEvents();
+  Start();
+  const int width = table->GetRect().Width();
+  CTablePage* page = view().GetCurPage();
+  const QPoint handle =
+      WindowPoint(page, CPoint(table->GetRect().right + 5, (table->GetRect().top + table->GetRect().bottom) / 2));
+  DragInWindow(port(), handle, handle, Qt::NoModifier);
+  EXPECT_EQ(table->GetRect().Width(), width);
+  EXPECT_EQ(undo().GetUndoCount(), 0);
+  EXPECT_TRUE(Same(Bytes(), states[0]));
+  DragInWindow(port(), handle, handle + QPoint(40, 0), Qt::NoModifier);
+  ASSERT_GT(table->GetRect().Width(), width);
+  Step("the handle's drag");
+  UndoAllAndRedoAll();
+}
+
+// Ctrl at a press on a circle's centre handle copies the circle, as Ctrl anywhere on it: the drag moves the copy,
+// the circle stays, and one Ctrl+Z takes the copy away.
+TEST_F(UndoOwnership, ACtrlDragFromACirclesCentreHandleMovesACopy) {
+  auto* circle = new CCircle(&doc(), 1000, 1200, 200, nullptr);
+  view().GetCurPage()->AddObject(&view(), circle, false);
+  view().SelectObj(circle, false);
+  QApplication::processEvents();
+  Start();
+  CTablePage* page = view().GetCurPage();
+  const QPoint centre = WindowPoint(page, CPoint(1000, 1200));
+  DragInWindow(port(), centre, centre + QPoint(60, 0), Qt::ControlModifier);
+  EXPECT_EQ(circle->GetRect(), CRect(800, 1000, 1200, 1400)) << "the circle stays where it was";
+  ASSERT_EQ(view().Selection().size(), 1u);
+  CBasicObj* copy = view().Selection().front();
+  EXPECT_NE(copy, circle);
+  EXPECT_TRUE(page->ContainsObj(circle) && page->ContainsObj(copy));
+  EXPECT_GT(copy->GetRect().left, circle->GetRect().left);
+  EXPECT_EQ(copy->GetRect().Width(), circle->GetRect().Width());
+  EXPECT_EQ(undo().GetUndoCount(), 1);
+  Step("the copy");
+  UndoAllAndRedoAll();
 }
 
 }  // namespace

@@ -25,8 +25,10 @@
 #include "editor/text/PageHeadFoot.h"
 #include "editor/text/UndoInsertObj.h"
 #include "editor/ui/ModalRun.h"
+#include "editor/ui/TableDialogs.h"
 #include "editor/view/TableView.h"
 #include "platform/win/MessageBox.h"
+#include "tests/editor/ui/ScriptedDialogs.h"
 #include "tests/editor/view/FrameFixture.h"
 
 namespace pellon {
@@ -456,6 +458,32 @@ TEST_F(UndoOwnership, ACtrlDragFromACirclesCentreHandleMovesACopy) {
   EXPECT_EQ(undo().GetUndoCount(), 1);
   Step("the copy");
   UndoAllAndRedoAll();
+}
+
+// The sort dialog on a table with one band to sort (one cell; two rows, the first a title) leaves the table as it
+// was and files no undo step.
+TEST_F(UndoOwnership, SortingATableWithOneBandToSortFilesNoUndoStep) {
+  struct Case { int rows; int titleRow; };
+  for (const Case c : {Case{1, 0}, Case{2, 1}}) {
+    SCOPED_TRACE(c.rows);
+    CTableFrame* table = view().InsertTableFrame(c.rows, 1, 80, 300);
+    ASSERT_NE(table, nullptr);
+    view().SelectObj(nullptr, false);
+    QTest::mouseClick(port(), Qt::LeftButton, Qt::NoModifier, CellPoint(table, c.rows - 1, 0));
+    ASSERT_EQ(table->GetCurCell(), table->GetCell(c.rows - 1, 0)) << "the click made the cell current";
+    table->GetCell(c.rows - 1, 0)->SetCellText(&view(), "b");
+    Start();
+    test::ScriptedDialogs dialogs;
+    dialogs.Queue<CSortDlg>(CFormDialog::kOk, [&c](CSortDlg& d) {
+      d.m_byRows = 1;
+      d.m_hasTitleRow = c.titleRow;
+      d.m_key1 = 1;
+    });
+    Command(V::kCmdSort);
+    ASSERT_EQ(dialogs.Pending(), 0u) << "the dialog was shown";
+    EXPECT_EQ(undo().GetUndoCount(), 0);
+    EXPECT_TRUE(Same(Bytes(), states[0]));
+  }
 }
 
 }  // namespace

@@ -424,8 +424,9 @@ bool COFrame::SaveFile(const std::string& given) {
     ReportFileProblem(refusal);
     return false;
   }
-  // What is stored is the finished layout: pages that typing left waiting are laid out first.
-  m_view->EnsureBodyLaidOut();
+  // What is stored is what is shown: the cell being edited ends its editing, and pages that typing left
+  // waiting are laid out first.
+  m_view->PrepareForStoring();
   std::string error;
   if (!m_document->SaveFile(path, &error)) {
     ReportFileProblem(SaveFailure(path, error));

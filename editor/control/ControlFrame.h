@@ -160,6 +160,9 @@ class COFrame : public QAbstractScrollArea {
   QMenu* ShowWorkFormMenu(QPoint global);
   // Renames the current work form (the name is asked for); false when cancelled or empty.
   bool RenameCurWorkForm();
+  // Gives a work form a new name (spaces around it dropped): an empty name changes nothing (false); a name
+  // another work form carries is refused with a message (false). The work form's record file goes with it.
+  bool RenameWorkForm(CWorkForm* form, const std::string& name);
   // The messages of the bars and pickers: a command (id in the low word, notification in the high word), the
   // table size picked (rows, columns), a symbol (lead byte, trail byte), a chart kind (in the second parameter),
   // an entry of the data-processing menu (its code 0..11 in the first parameter) and a border of the border

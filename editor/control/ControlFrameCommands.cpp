@@ -228,9 +228,14 @@ bool COFrame::RenameCurWorkForm() {
   if (form == nullptr || m_document->GetProtectionType() != 0) return false;
   CRenameDlg dialog(this, form->GetName());
   if (dialog.DoModal() != CFormDialog::kOk) return false;
-  std::string renamed = dialog.m_name;
-  const auto first = renamed.find_first_not_of(' ');
-  renamed = first == std::string::npos ? std::string() : renamed.substr(first, renamed.find_last_not_of(' ') - first + 1);
+  return RenameWorkForm(form, dialog.m_name);
+}
+
+bool COFrame::RenameWorkForm(CWorkForm* form, const std::string& name) {
+  if (form == nullptr) return false;
+  const auto first = name.find_first_not_of(' ');
+  const std::string renamed =
+      first == std::string::npos ? std::string() : name.substr(first, name.find_last_not_of(' ') - first + 1);
   if (renamed.empty()) return false;
   // Work forms are found by name (trimmed, letter case aside) and keep their records in a file named after them:
   // a name another work form carries would make both one.

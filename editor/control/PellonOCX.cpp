@@ -360,7 +360,7 @@ std::string CPellonOCX::GetMimeFileString() {
   CPellonData* doc = Document();
   if (doc == nullptr) return {};
   FireEvent(ocx::kEventBeforeSaveFile);
-  if (CTableView* view = View()) view->EnsureBodyLaidOut();
+  if (CTableView* view = View()) view->PrepareForStoring();
   std::string text;
   try {
     text = NativeBytesToTextForm(doc->SaveToBytes());
@@ -379,7 +379,7 @@ std::string CPellonOCX::GetMimeFileString() {
 platform::Variant CPellonOCX::GetFileBinary() {
   CPellonData* doc = Document();
   if (doc == nullptr) return {};
-  if (CTableView* view = View()) view->EnsureBodyLaidOut();
+  if (CTableView* view = View()) view->PrepareForStoring();
   try {
     const std::string bytes = doc->SaveToBytes();
     return platform::Variant::Bytes(std::vector<uint8_t>(bytes.begin(), bytes.end()));
@@ -405,6 +405,7 @@ bool CPellonOCX::ExportFile(const std::string& name) {
   if (doc == nullptr || name.empty()) return false;
   const std::string oldPath = doc->GetPathName();
   const int oldModified = doc->IsModified();
+  if (CTableView* view = View()) view->PrepareForStoring();
   const bool saved = doc->SaveFile(platform::MapWindowsPath(name));
   doc->SetPathName(oldPath);
   doc->SetModified(oldModified);
@@ -487,7 +488,10 @@ bool CPellonOCX::RenameWorkForm(const std::string& oldName, const std::string& n
   CPellonData& doc = frame->Document();
   const int index = doc.FindWorkFormIndex(Trimmed(Ansi(oldName)));
   if (index < 0) return false;
-  if (!newName.empty()) doc.RenameWorkForm(index, Ansi(newName));
+  // An empty new name keeps the old one; a name another work form carries is refused, as on the tab bar.
+  if (!Trimmed(Ansi(newName)).empty() && !frame->RenameWorkForm(doc.GetWorkForm(index), Ansi(newName))) {
+    return false;
+  }
   Repaint();
   return true;
 }

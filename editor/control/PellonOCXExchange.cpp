@@ -307,6 +307,7 @@ std::string CPellonOCX::GetBase64DocString() {
   CPellonData* doc = Document();
   if (doc == nullptr) return {};
   FireEvent(ocx::kEventBeforeSaveFile);
+  if (CTableView* view = View()) view->PrepareForStoring();
   std::string text;
   try {
     text = platform::Base64Encode(doc->SaveToBytes());

@@ -80,6 +80,29 @@ CBasicObj* CSelectTool::ObjectUnder(CEditView* view, CPoint point) {
   return page != nullptr ? page->GetRowAtPoint(view, point) : nullptr;
 }
 
+namespace {
+
+// The copy record a Ctrl press filed, so that the move at the release joins it.
+struct PressCopyRecord {
+  CEditView* view = nullptr;
+  const CUndoRecord* record = nullptr;
+  int count = 0;
+};
+
+PressCopyRecord& PressCopy() {
+  static PressCopyRecord copy;
+  return copy;
+}
+
+// Ctrl held at a press: the selection is copied in place and the drag moves the copies.
+void CopySelectionInPlace(CEditView* view) {
+  view->DuplicateSelection();
+  AddInsertObjUndo(view->UndoManager(), 2, view->Selection(), 1);
+  PressCopy() = {view, view->UndoManager().PeekUndo(), view->UndoManager().GetUndoCount()};
+}
+
+}  // namespace
+
 // Step 2 of a press: exactly one object is selected. False when the press ends here; startDrag when a move or
 // size drag begins at once.
 bool CSelectTool::PressOnSingleSelection(CEditView* view, unsigned flags, CPoint point, bool& startDrag) {
@@ -106,6 +129,8 @@ bool CSelectTool::PressOnSingleSelection(CEditView* view, unsigned flags, CPoint
     if (!protectedDocument) {
       state.dragMode = 2;
       startDrag = true;
+      // Ctrl copies here as anywhere on the object.
+      if ((flags & kMkControl) != 0) CopySelectionInPlace(view);
     }
     return true;
   }
@@ -119,22 +144,6 @@ bool CSelectTool::PressOnSingleSelection(CEditView* view, unsigned flags, CPoint
   }
   return true;
 }
-
-namespace {
-
-// The copy record a Ctrl press filed, so that the move at the release joins it.
-struct PressCopyRecord {
-  CEditView* view = nullptr;
-  const CUndoRecord* record = nullptr;
-  int count = 0;
-};
-
-PressCopyRecord& PressCopy() {
-  static PressCopyRecord copy;
-  return copy;
-}
-
-}  // namespace
 
 // Step 3 of a press: the object under the point is selected (Shift adds or removes, Ctrl copies in place).
 void CSelectTool::PressOnObjectUnder(CEditView* view, unsigned flags, CPoint point) {
@@ -156,11 +165,7 @@ void CSelectTool::PressOnObjectUnder(CEditView* view, unsigned flags, CPoint poi
   } else if (shift) {
     view->Deselect(object);
   }
-  if (ctrl) {
-    view->DuplicateSelection();
-    AddInsertObjUndo(view->UndoManager(), 2, view->Selection(), 1);
-    PressCopy() = {view, view->UndoManager().PeekUndo(), view->UndoManager().GetUndoCount()};
-  }
+  if (ctrl) CopySelectionInPlace(view);
   auto* frame = dynamic_cast<CTextFrame*>(object);
   if (frame != nullptr && object->GetLock() != 0 && !shift && !ctrl && !frame->m_attrib.PopMenu.empty()) {
     frame->Deactivate(view);
@@ -379,7 +384,8 @@ void CSelectTool::OnLButtonUp(CEditView* view, unsigned flags, CPoint point) {
         if (state.feedbackDrawn && !state.feedbackHidden) ToggleBand(view, state.downPoint, state.lastPoint);
         view->SelectInRect(CRect(state.downPoint.x, state.downPoint.y, state.lastPoint.x, state.lastPoint.y), true);
       }
-    } else if (state.dragMode == 2 || (state.dragMode == 3 && state.dragHandle != 0)) {
+    } else if (state.dragMode == 2 || (state.dragMode == 3 && state.dragHandle != 0 && point != state.downPoint)) {
+      // A handle pressed and let go where it was pressed sizes nothing: only a drag moves it.
       view->Overlay().Clear();
       if (state.dragMode == 2) ReleaseMove(view, point); else ReleaseSize(view, point);
       CBasicObj* first = view->GetFirstSelObj();

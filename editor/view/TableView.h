@@ -58,6 +58,9 @@ class CTableView : public CEditView {
   bool IsPageInWindow(const CTablePage* page) const;
   // Lays out the body text that typing left waiting on pages outside the window.
   void EnsureBodyLaidOut();
+  // Before the document is stored: the cell being edited ends its editing (a typed formula or number format
+  // takes its text over, as when the person leaves the cell), and waiting body text is laid out.
+  void PrepareForStoring();
   // The same for the pages in the window and those before them (what painting needs); later pages go on
   // waiting until they come into the window or are counted, printed or stored.
   void EnsureWindowBodyLaidOut();

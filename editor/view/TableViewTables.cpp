@@ -490,6 +490,18 @@ bool CTableView::SetCurCellNote(const std::string& note) {
   return true;
 }
 
+void CTableView::PrepareForStoring() {
+  if (CTableFrame* table = GetSelTable()) {
+    CTableCell* cell = table->GetCurCell();
+    if (cell != nullptr && cell->IsActive()) {
+      cell->UpdateSelection(this);
+      HideCaret();
+      InvalidateObj(cell, false);
+    }
+  }
+  EnsureBodyLaidOut();
+}
+
 void CTableView::ClearFillableCells() {
   CTableFrame* table = GetSelTable();
   if (table == nullptr) return;
@@ -866,14 +878,16 @@ void CTableView::OnSortDialog() {
     if (key[0] > 0) keys.push_back(SortKey{key[0] - 1, key[1] != 0, numeric, ignoreCase});
   }
   if (keys.empty()) return;
+  const bool rows = dialog.m_byRows != 0;
+  const int first = rows && dialog.m_hasTitleRow != 0 ? 1 : 0;
+  const int last = (rows ? table->GetRowCount() : table->GetColCount()) - 1;
+  // One band (or none) below the title: there is nothing to put in order, and nothing changes.
+  if (last <= first) return;
   // The formulas are emptied first (they would refer to moved cells); the emptying and every sort by each key
   // are undone in one step.
   CUndoStepScope step(UndoManager());
   CTableFrame::RecordCells(this, table->GetAllCells());
   for (CTableCell* cell : table->GetAllCells()) cell->SetFormula({});
-  const bool rows = dialog.m_byRows != 0;
-  const int first = rows && dialog.m_hasTitleRow != 0 ? 1 : 0;
-  const int last = (rows ? table->GetRowCount() : table->GetColCount()) - 1;
   const SortKey& primary = keys.front();
   if (rows) {
     table->SortRows(this, first, last, primary.index, primary.ascending, numeric, ignoreCase);

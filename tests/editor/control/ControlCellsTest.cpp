@@ -1,11 +1,17 @@
 // The control's table and cell methods, called by their dispatch identifiers on real tables of the view.
 
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "editor/control/ControlFrame.h"
 #include "editor/control/PellonOCX.h"
 #include "editor/model/BasicObj.h"
 #include "editor/tables/TableCell.h"
@@ -377,6 +383,62 @@ TEST_F(ControlCells, SubReportWithoutATableTellsTheHost) {
   ASSERT_EQ(responder.Messages().size(), 1u);
   EXPECT_EQ(responder.Messages()[0].text, QStringLiteral("请选中表格。"));
   EXPECT_TRUE(dialogs.Shown().empty());
+}
+
+// A host that saves while the person is still typing in a cell stores what the cell shows once left: the number
+// typed into a cell of amount format comes back from the stored bytes formatted, with its value, on every save.
+TEST_F(ControlCells, HostSavesWhileACellIsTypedStoreWhatTheCellShows) {
+  frame->GetCell(1, 0)->SetAmountFormat(control->View());
+  const std::string record = CallByName("GetMimeFileString").Str();
+  auto* layout = new QVBoxLayout(&host);
+  layout->addWidget(control->ControlWindow());
+  host.resize(900, 700);
+  host.show();
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const std::string saved = folder.filePath("saved.plq").toStdString();
+  const std::vector<std::pair<const char*, std::function<void()>>> saves = {
+      {"GetFileBinary",
+       [this] {
+         const std::string path = CallByName("SetFileBinary", {CallByName("GetFileBinary")}).Str();
+         ASSERT_FALSE(path.empty());
+         ASSERT_TRUE(CallByName("OnOpenFile", {S(path)}).ToBool());
+       }},
+      {"GetMimeFileString",
+       [this] {
+         const std::string text = CallByName("GetMimeFileString").Str();
+         ASSERT_TRUE(CallByName("SetMimeFileString", {S(text)}).ToBool());
+       }},
+      {"GetBase64DocString",
+       [this] {
+         const std::string text = CallByName("GetBase64DocString").Str();
+         ASSERT_TRUE(CallByName("SetBase64DocString", {S(text)}).ToBool());
+       }},
+      {"OnSaveFile",
+       [this, &saved] {
+         ASSERT_TRUE(CallByName("OnSaveFile", {S(saved)}).ToBool());
+         ASSERT_TRUE(CallByName("OnNewFile").ToBool());
+         ASSERT_TRUE(CallByName("OnOpenFile", {S(saved)}).ToBool());
+       }},
+      {"ExportFile",
+       [this, &saved] {
+         ASSERT_TRUE(CallByName("ExportFile", {S(saved)}).ToBool());
+         ASSERT_TRUE(CallByName("OnOpenFile", {S(saved)}).ToBool());
+       }},
+  };
+  for (const auto& [name, saveAndReopen] : saves) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(CallByName("SetMimeFileString", {S(record)}).ToBool());
+    Call(kSetTableCaretPos, {S(table), I2(1), I2(0)});
+    control->Frame()->setFocus();
+    QTest::keyClicks(control->Frame(), QStringLiteral("1234.5"));
+    saveAndReopen();
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(CellText(1, 0), "1,234.50");
+    auto* reopened = dynamic_cast<CTableFrame*>(control->FindObjByName(table, nullptr));
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_DOUBLE_EQ(reopened->GetCell(1, 0)->GetNumberValue(), 1234.5);
+  }
 }
 
 }  // namespace

@@ -320,5 +320,29 @@ TEST_F(ControlRecords, TheToolsMenuOffersTheRecordCommandsEnabledByTheDatabase) 
   EXPECT_FALSE(frame->GetCommandState(V::kCmdRecordNoField).checked);
 }
 
+// The host's rename takes the work form's records along, and refuses a name another work form carries (letter
+// case and spaces aside) with the tab bar's message, leaving both names as they were.
+TEST_F(ControlRecords, TheHostsRenameMovesTheRecordsAndRefusesATakenName) {
+  SaveWithRecords(kThree);
+  const QString before = database;
+  ASSERT_TRUE(CallByName("RenameWorkForm", {platform::Variant("sheet1"), platform::Variant("病程记录")}).ToBool());
+  EXPECT_EQ(CallByName("GetWorkFormName", {platform::Variant(short{0})}).Str(), "病程记录");
+  const QString after = QString::fromStdString(form->GetFormDatabasePath(doc));
+  EXPECT_NE(after, before);
+  EXPECT_FALSE(QFileInfo::exists(before));
+  RecordGrid moved;
+  ASSERT_EQ(ReadRecordDatabase(after, &moved), QString());
+  EXPECT_EQ(moved.rows, kThree);
+  EXPECT_TRUE(responder.Messages().empty());
+
+  ASSERT_TRUE(CallByName("InsertWorkForm", {platform::Variant(short{0}), platform::Variant("护理记录")}).ToBool());
+  EXPECT_FALSE(CallByName("RenameWorkForm", {platform::Variant("护理记录"), platform::Variant(" 病程记录 ")}).ToBool());
+  ASSERT_EQ(responder.Messages().size(), 1u);
+  EXPECT_EQ(responder.Last().text, QStringLiteral("工作表已存在!"));
+  EXPECT_EQ(CallByName("GetWorkFormName", {platform::Variant(short{0})}).Str(), "病程记录");
+  EXPECT_EQ(CallByName("GetWorkFormName", {platform::Variant(short{1})}).Str(), "护理记录");
+  EXPECT_TRUE(QFileInfo::exists(after));
+}
+
 }  // namespace
 }  // namespace pellon::test

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "editor/control/ControlFrame.h"
+#include "editor/drawing/Circle.h"
 #include "editor/drawing/Line.h"
 #include "editor/drawing/Rectangle.h"
 #include "editor/model/PellonData.h"
@@ -24,8 +25,10 @@
 #include "editor/text/PageHeadFoot.h"
 #include "editor/text/UndoInsertObj.h"
 #include "editor/ui/ModalRun.h"
+#include "editor/ui/TableDialogs.h"
 #include "editor/view/TableView.h"
 #include "platform/win/MessageBox.h"
+#include "tests/editor/ui/ScriptedDialogs.h"
 #include "tests/editor/view/FrameFixture.h"
 
 namespace pellon {
@@ -400,6 +403,87 @@ TEST_F(UndoOwnership, AHeaderBroughtBackIsNoPageObjectToCopyOrCut) {
   EXPECT_EQ(header->GetRect(), place);
   EXPECT_TRUE(Same(Bytes(), states[0]));
   EXPECT_EQ(Ownership(), "");
+}
+
+// The select tool driven by the mouse on the window: a press and a drag with the button held, then the release.
+void DragInWindow(QWidget* port, QPoint from, QPoint to, Qt::KeyboardModifiers keys) {
+  QTest::mousePress(port, Qt::LeftButton, keys, from);
+  if (to != from) {
+    QMouseEvent move(QEvent::MouseMove, to, port->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, keys);
+    QApplication::sendEvent(port, &move);
+  }
+  QTest::mouseRelease(port, Qt::LeftButton, keys, to);
+}
+
+// A click on a size handle of a selected table, without moving, sizes nothing and files no undo step; a drag
+// of the same handle still sizes it, as one step that Ctrl+Z takes back to the bytes of before.
+TEST_F(UndoOwnership, AClickOnASelectedTablesHandleWithoutMovingChangesNothing) {
+  CTableFrame* table = Table();
+  ASSERT_NE(table, nullptr);
+  view().SelectObj(table, false);
+  QApplication::processEvents();
+  Start();
+  const int width = table->GetRect().Width();
+  CTablePage* page = view().GetCurPage();
+  const QPoint handle =
+      WindowPoint(page, CPoint(table->GetRect().right + 5, (table->GetRect().top + table->GetRect().bottom) / 2));
+  DragInWindow(port(), handle, handle, Qt::NoModifier);
+  EXPECT_EQ(table->GetRect().Width(), width);
+  EXPECT_EQ(undo().GetUndoCount(), 0);
+  EXPECT_TRUE(Same(Bytes(), states[0]));
+  DragInWindow(port(), handle, handle + QPoint(40, 0), Qt::NoModifier);
+  ASSERT_GT(table->GetRect().Width(), width);
+  Step("the handle's drag");
+  UndoAllAndRedoAll();
+}
+
+// Ctrl at a press on a circle's centre handle copies the circle, as Ctrl anywhere on it: the drag moves the copy,
+// the circle stays, and one Ctrl+Z takes the copy away.
+TEST_F(UndoOwnership, ACtrlDragFromACirclesCentreHandleMovesACopy) {
+  auto* circle = new CCircle(&doc(), 1000, 1200, 200, nullptr);
+  view().GetCurPage()->AddObject(&view(), circle, false);
+  view().SelectObj(circle, false);
+  QApplication::processEvents();
+  Start();
+  CTablePage* page = view().GetCurPage();
+  const QPoint centre = WindowPoint(page, CPoint(1000, 1200));
+  DragInWindow(port(), centre, centre + QPoint(60, 0), Qt::ControlModifier);
+  EXPECT_EQ(circle->GetRect(), CRect(800, 1000, 1200, 1400)) << "the circle stays where it was";
+  ASSERT_EQ(view().Selection().size(), 1u);
+  CBasicObj* copy = view().Selection().front();
+  EXPECT_NE(copy, circle);
+  EXPECT_TRUE(page->ContainsObj(circle) && page->ContainsObj(copy));
+  EXPECT_GT(copy->GetRect().left, circle->GetRect().left);
+  EXPECT_EQ(copy->GetRect().Width(), circle->GetRect().Width());
+  EXPECT_EQ(undo().GetUndoCount(), 1);
+  Step("the copy");
+  UndoAllAndRedoAll();
+}
+
+// The sort dialog on a table with one band to sort (one cell; two rows, the first a title) leaves the table as it
+// was and files no undo step.
+TEST_F(UndoOwnership, SortingATableWithOneBandToSortFilesNoUndoStep) {
+  struct Case { int rows; int titleRow; };
+  for (const Case c : {Case{1, 0}, Case{2, 1}}) {
+    SCOPED_TRACE(c.rows);
+    CTableFrame* table = view().InsertTableFrame(c.rows, 1, 80, 300);
+    ASSERT_NE(table, nullptr);
+    view().SelectObj(nullptr, false);
+    QTest::mouseClick(port(), Qt::LeftButton, Qt::NoModifier, CellPoint(table, c.rows - 1, 0));
+    ASSERT_EQ(table->GetCurCell(), table->GetCell(c.rows - 1, 0)) << "the click made the cell current";
+    table->GetCell(c.rows - 1, 0)->SetCellText(&view(), "b");
+    Start();
+    test::ScriptedDialogs dialogs;
+    dialogs.Queue<CSortDlg>(CFormDialog::kOk, [&c](CSortDlg& d) {
+      d.m_byRows = 1;
+      d.m_hasTitleRow = c.titleRow;
+      d.m_key1 = 1;
+    });
+    Command(V::kCmdSort);
+    ASSERT_EQ(dialogs.Pending(), 0u) << "the dialog was shown";
+    EXPECT_EQ(undo().GetUndoCount(), 0);
+    EXPECT_TRUE(Same(Bytes(), states[0]));
+  }
 }
 
 }  // namespace

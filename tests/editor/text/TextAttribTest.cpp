@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "editor/text/UndoText.h"
 #include "tests/editor/text/TextFixture.h"
 
 namespace pellon {
@@ -147,6 +150,129 @@ TEST_F(TextAttrib, MeasuresAndPositions) {
   end.ch += 2;
   EXPECT_FALSE(obj->IsPosInText(end));
   EXPECT_FALSE(obj->IsPosInText(TextPos(0, -1, 0)));
+}
+
+
+// One character per cell of every row: '1' for a bold cell, '0' for one of normal weight, rows joined by '|'.
+std::string WeightMask(const CTextObj& object) {
+  std::string mask;
+  for (const CTextRow* row : object.Rows()) {
+    if (!mask.empty()) mask += '|';
+    for (const CSentence* run : row->Runs()) mask += std::string(run->Text().size() / 2, run->GetWeight() == 700 ? '1' : '0');
+  }
+  return mask;
+}
+
+TEST(TextAttribRanges, RangesCutAtTheirEndsAndTheStoredTextKeepsThem) {
+  struct Case {
+    int from, to;  // byte offsets; -1 gives the position of the end, -2 one past it, -3 one with a negative part
+    int result;
+    const char* mask;
+  };
+  // Row 0 holds 甲乙ab丙 (the first paragraph of the body has no mark; the western letters are a run of their
+  // own), row 1 the mark and 丁戊.
+  const Case cases[] = {
+      {2, 10, 1, "01111|000"},  // two-byte characters at both ends, over three runs
+      {10, 2, 1, "01111|000"},  // given backwards
+      {2, 4, 1, "01000|000"},   // one character inside a run
+      {0, 2, 1, "10000|000"},   // from the start of a run
+      {6, 14, 1, "00011|110"},  // across rows, cutting a western run
+      {10, 14, 1, "00000|110"}, // a paragraph mark and the character after it
+      {0, -1, 1, "11111|111"},  // everything
+      {4, 4, 0, "00000|000"},   // empty
+      {4, -2, 0, "00000|000"},  // past the end
+      {4, -3, 0, "00000|000"},  // a negative part
+  };
+  for (const Case& c : cases) {
+    test::DocumentFixture record;
+    CTextObj* body = record.Body(0);
+    body->AppendText(&record.view, Ansi("甲乙ab丙\r丁戊"), nullptr, nullptr);
+    body->Relayout(&record.view, 0, false);
+    ASSERT_EQ(WeightMask(*body), "00000|000");
+    auto position = [body](int offset) {
+      TextPos pos = body->GetEndPos();
+      if (offset == -2) pos.ch += 2;
+      if (offset == -3) pos = TextPos(1, -2, 0);
+      if (offset >= 0) body->OffsetToPos(offset, pos);
+      return pos;
+    };
+    const std::string before = record.doc.SaveToBytes();
+    EXPECT_EQ(body->SetRangeAttrib(&record.view, kCodeWeight, {700, {}}, position(c.from), position(c.to)), c.result)
+        << c.mask;
+    body->Relayout(&record.view, 0, false);
+    EXPECT_EQ(WeightMask(*body), c.mask);
+    EXPECT_EQ(RowTexts(*body), (std::vector<std::string>{"甲乙ab丙", "¶丁戊"})) << c.mask;
+    const std::string bytes = record.doc.SaveToBytes();
+    if (c.result == 0) EXPECT_TRUE(bytes == before) << c.mask;
+    CPellonData copy;
+    ASSERT_TRUE(copy.LoadFromBytes(bytes));
+    CTextObj* reread = copy.GetWorkForm(0)->FindTextObjByIndex(0);
+    ASSERT_NE(reread, nullptr);
+    EXPECT_EQ(WeightMask(*reread), c.mask);
+    EXPECT_TRUE(copy.SaveToBytes() == bytes) << c.mask;
+  }
+}
+
+// Setting an attribute on the selection of an edited text object on the page, with the view's undo record:
+// undo gives back the stored bytes of before, redo those of after.
+TEST(TextAttribRanges, UndoOfASelectionAttributeGivesBackTheBytes) {
+  test::DocumentFixture record;
+  auto* text = new CTextObj(&record.doc, 100, 100, 4000, 2000, nullptr);
+  text->AppendText(&record.view, Ansi("甲乙ab丙\r丁戊"), nullptr, nullptr);
+  text->Relayout(&record.view, 0, false);
+  ASSERT_TRUE(record.form->GetPage(0)->AddObject(&record.view, text, false));
+  const std::string maskBefore = WeightMask(*text);
+  const std::string before = record.doc.SaveToBytes();
+  text->SetActive(&record.view, true);
+  TextPos anchor;
+  TextPos caret;
+  text->OffsetToPos(4, anchor);
+  text->OffsetToPos(14, caret);
+  text->SetSelAnchor(anchor);
+  ASSERT_TRUE(text->SetCaretPos(caret));
+  AddTextObjUndo(record.view.UndoManager(), 2, text);
+  text->SetWeight(&record.view, 700);
+  const std::string maskAfter = WeightMask(*text);
+  ASSERT_EQ(std::count(maskAfter.begin(), maskAfter.end(), '1'), 5) << maskAfter;
+  text->SetActive(&record.view, false);
+  const std::string after = record.doc.SaveToBytes();
+  ASSERT_FALSE(after == before);
+  for (int round = 0; round < 2; ++round) {
+    record.view.UndoManager().Undo();
+    text->SetActive(&record.view, false);
+    EXPECT_TRUE(record.doc.SaveToBytes() == before) << round;
+    EXPECT_EQ(WeightMask(*text), maskBefore);
+    record.view.UndoManager().Redo();
+    text->SetActive(&record.view, false);
+    EXPECT_TRUE(record.doc.SaveToBytes() == after) << round;
+    EXPECT_EQ(WeightMask(*text), maskAfter);
+  }
+}
+
+// Stepping the size of a selection re-pours the rows; the selection still covers the same characters, so a
+// second step steps the same text again.
+TEST_F(TextAttrib, FontSizeStepKeepsTheSelectedCharacters) {
+  Set("一二三四五六七八九十一二三四五六七八九十一二三四五");
+  ASSERT_EQ(obj->GetRowCount(), 3);
+  obj->SetActive(&view, true);
+  obj->SetSelAnchor(TextPos(0, 0, 18));
+  ASSERT_TRUE(obj->SetCaretPos(2, 0, 2));
+  const int from = obj->PosToOffset(obj->GetSelAnchor());
+  const int to = obj->PosToOffset(obj->GetCaret());
+  for (int step = 1; step <= 3; ++step) {
+    obj->ChangeFontSize(&view, true);
+    EXPECT_EQ(obj->PosToOffset(obj->GetSelAnchor()), from) << step;
+    EXPECT_EQ(obj->PosToOffset(obj->GetCaret()), to) << step;
+    std::string sizes;
+    for (const CTextRow* row : obj->Rows()) {
+      for (const CSentence* run : row->Runs()) {
+        for (size_t i = 0; i < run->Text().size() / 2; ++i) sizes += static_cast<char>('0' + run->GetFontSize() + 9);
+      }
+    }
+    // The paragraph mark and eight characters before the selection, twelve in it, the rest after.
+    EXPECT_EQ(sizes, std::string(9, '0') + std::string(12, static_cast<char>('0' + step)) + std::string(4, '0'))
+        << step;
+  }
 }
 
 }  // namespace

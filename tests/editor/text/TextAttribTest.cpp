@@ -275,5 +275,130 @@ TEST_F(TextAttrib, FontSizeStepKeepsTheSelectedCharacters) {
   }
 }
 
+
+// The size code of every cell of the text, in order over all rows.
+std::vector<int> CellSizes(const CTextObj& object) {
+  std::vector<int> sizes;
+  for (const CTextRow* row : object.Rows()) {
+    for (const CSentence* run : row->Runs()) sizes.insert(sizes.end(), run->Text().size() / 2, run->GetFontSize());
+  }
+  return sizes;
+}
+
+// Runs of different sizes, the largest and smallest of both size kinds among them, each take their own step
+// from the list and stay different; the cells outside the range keep theirs, also in the stored text.
+TEST(TextAttribRanges, SizeStepsOfMixedSizesUpToTheEndsOfTheList) {
+  test::DocumentFixture record;
+  auto* text = new CTextObj(&record.doc, 100, 100, 60000, 20000, nullptr);
+  text->AppendText(&record.view, Ansi("甲乙丙丁戊己"), nullptr, nullptr);
+  text->Relayout(&record.view, 0, false);
+  ASSERT_TRUE(record.form->GetPage(0)->AddObject(&record.view, text, false));
+  const int given[] = {0, 168, 5, -14};
+  for (int i = 0; i < 4; ++i) {
+    TextPos from;
+    TextPos to;
+    text->OffsetToPos(2 + 2 * i, from);
+    text->OffsetToPos(4 + 2 * i, to);
+    ASSERT_EQ(text->SetRangeAttrib(&record.view, kCodeFontNum, {given[i], {}}, from, to), 1);
+    text->Relayout(&record.view, 0, false);
+  }
+  ASSERT_EQ(CellSizes(*text), (std::vector<int>{-9, 0, 168, 5, -14, -9}));
+  struct Step {
+    bool larger;
+    std::vector<int> sizes;
+  };
+  const Step steps[] = {
+      {true, {-9, 48, 168, 6, -13, -9}},
+      {false, {-9, 36, 128, 5, -14, -9}},
+      {false, {-9, 31, 96, 5, 5, -9}},
+  };
+  for (const Step& step : steps) {
+    TextPos from;
+    TextPos to;
+    text->OffsetToPos(2, from);
+    text->OffsetToPos(10, to);
+    text->ChangeRangeFontSize(&record.view, from, to, step.larger);
+    EXPECT_EQ(CellSizes(*text), step.sizes);
+    CPellonData copy;
+    ASSERT_TRUE(copy.LoadFromBytes(record.doc.SaveToBytes()));
+    const auto& objects = copy.GetWorkForm(0)->GetPage(0)->Objects();
+    CTextObj* reread = nullptr;
+    for (CBasicObj* object : objects) {
+      auto* candidate = dynamic_cast<CTextObj*>(object);
+      if (candidate != nullptr && !candidate->IsBodyText()) reread = candidate;
+    }
+    ASSERT_NE(reread, nullptr);
+    EXPECT_EQ(CellSizes(*reread), step.sizes);
+  }
+}
+
+// A paragraph setter on a selection over the first two of three paragraphs changes their rows only; the
+// getters then answer at the caret while editing and from the first row when not.
+TEST_F(TextAttrib, ParagraphSetterOnASelectionChangesTheParagraphsItTouches) {
+  Set("一二三四五六七八九十一二三四五\r甲乙\r丙丁");
+  ASSERT_GE(obj->GetRowCount(), 4);
+  obj->SetActive(&view, true);
+  TextPos anchor;
+  TextPos caret;
+  obj->OffsetToPos(6, anchor);
+  obj->OffsetToPos(34, caret);  // inside 甲乙
+  obj->SetSelAnchor(caret);
+  ASSERT_TRUE(obj->SetCaretPos(anchor));
+  obj->SetAlignment(&view, 2);
+  std::string alignments;
+  for (const CTextRow* row : obj->Rows()) alignments += std::to_string(row->GetAlignment());
+  EXPECT_EQ(alignments, std::string(static_cast<size_t>(obj->GetRowCount() - 1), '2') + "3");
+  EXPECT_EQ(obj->GetAlignment(), 2);
+  obj->SetActive(&view, false);
+  RowAttrib first = obj->GetRow(0)->GetRowAttrib();
+  first.Alignment = 1;
+  obj->GetRow(0)->SetRowAttrib(first);
+  EXPECT_EQ(obj->GetAlignment(), 1);
+}
+
+
+// Getters answer at the caret while editing (placing the caret takes up the looks of the text there) and from
+// the start of the text otherwise; a setter on an object not being edited changes the whole text.
+TEST_F(TextAttrib, GettersAtTheCaretAndAtTheStart) {
+  Set("甲乙丙丁", 4000);
+  TextPos from;
+  TextPos to;
+  obj->OffsetToPos(4, from);
+  obj->OffsetToPos(8, to);
+  ASSERT_EQ(obj->SetRangeAttrib(&view, kCodeWeight, {700, {}}, from, to), 1);
+  obj->Relayout(&view, 0, false);
+  EXPECT_EQ(obj->GetWeight(), 400);
+  obj->SetActive(&view, true);
+  TextPos caret;
+  obj->OffsetToPos(6, caret);
+  ASSERT_TRUE(obj->SetCaretPos(caret));
+  obj->PlaceCaret(&view);
+  EXPECT_EQ(obj->GetWeight(), 700);
+  obj->SetActive(&view, false);
+  EXPECT_EQ(obj->GetWeight(), 400);
+  obj->SetItalic(&view, true);
+  for (const CTextRow* row : obj->Rows()) {
+    for (const CSentence* run : row->Runs()) EXPECT_TRUE(run->GetItalic());
+  }
+  EXPECT_TRUE(obj->GetItalic());
+  EXPECT_EQ(WeightMask(*obj), "0011");
+}
+
+// Without a selection a setter changes only the typing attributes; the size setter also gives an empty
+// paragraph at the caret the new size at once.
+TEST_F(TextAttrib, SettersWithoutASelection) {
+  Set("甲乙\r", 4000);
+  ASSERT_EQ(obj->GetRowCount(), 2);
+  obj->SetActive(&view, true);
+  ASSERT_TRUE(obj->SetCaretPos(0, 0, 2));
+  obj->SetWeight(&view, 700);
+  EXPECT_EQ(WeightMask(*obj), "00|0");
+  EXPECT_EQ(obj->GetWeight(), 700);
+  ASSERT_TRUE(obj->SetCaretPos(1, 0, 2));
+  obj->SetFontSize(&view, -5);
+  EXPECT_EQ(CellSizes(*obj), (std::vector<int>{-9, -9, -5}));
+  EXPECT_EQ(obj->GetFontSize(), -5);
+}
+
 }  // namespace
 }  // namespace pellon

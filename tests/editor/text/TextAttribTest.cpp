@@ -400,5 +400,51 @@ TEST_F(TextAttrib, SettersWithoutASelection) {
   EXPECT_EQ(obj->GetFontSize(), -5);
 }
 
+
+// The character count leaves out paragraph marks only: a paragraph poured over several rows, an empty
+// paragraph and western text; the length counts every cell, marks included.
+TEST_F(TextAttrib, MeasuresOverRowsAndEmptyParagraphs) {
+  struct Case {
+    const char* text;
+    int chars;
+    int cells;
+  };
+  const Case cases[] = {
+      {"一二三四五六七八九十一二三四五六七八九十一二三四五", 25, 25},
+      {"ab\r\rc", 3, 5},
+      {"\r甲", 1, 2},
+      {"甲\r", 1, 2},
+  };
+  for (const Case& c : cases) {
+    Set(c.text);
+    EXPECT_EQ(obj->GetCharCount(), c.chars) << c.text;
+    EXPECT_EQ(obj->GetTextLength(), 2 * c.cells) << c.text;
+  }
+}
+
+
+// A selection with an end outside the text (past the end, or with a negative part) is cleared by a setter,
+// which then changes only the typing attributes; the whole-record range does the same.
+TEST_F(TextAttrib, SelectionsOutsideTheTextAreClearedAndChangeNothing) {
+  const TextPos outside[] = {TextPos(1, 0, 12), TextPos(3, 0, 0), TextPos(1, -2, 0)};
+  for (const TextPos& end : outside) {
+    Set("甲乙\r丙丁", 4000);
+    obj->SetActive(&view, true);
+    obj->SetSelAnchor(TextPos(0, 0, 2));
+    obj->SetCaretRaw(end);
+    obj->SetWeight(&view, 700);
+    EXPECT_EQ(WeightMask(*obj), "00|000") << end.row << "," << end.sen << "," << end.ch;
+    EXPECT_FALSE(obj->HasTextSel());
+    EXPECT_EQ(obj->m_typingAttrib.Weight, 700);
+
+    obj->SetSelAnchor(TextPos(0, 0, 2));
+    SenAttrib bold = obj->GetRow(0)->GetFirstSentence()->Attrib();
+    bold.Weight = 700;
+    obj->SetRangeSenAttrib(&view, bold, TextPos(0, 0, 2), end);
+    EXPECT_EQ(WeightMask(*obj), "00|000");
+    EXPECT_FALSE(obj->HasTextSel());
+  }
+}
+
 }  // namespace
 }  // namespace pellon

@@ -446,5 +446,50 @@ TEST_F(TextAttrib, SelectionsOutsideTheTextAreClearedAndChangeNothing) {
   }
 }
 
+
+// A face name is trimmed; on the whole text a western name goes to the western runs only, a Chinese name to
+// every run; an empty name changes nothing.
+TEST_F(TextAttrib, FaceNamesOnTheWholeText) {
+  Set("甲乙ab", 4000);
+  ASSERT_EQ(obj->GetRow(0)->GetSentenceCount(), 2);
+  const std::string chinese = obj->GetRow(0)->GetSentence(0)->GetFontName();
+  obj->SetFontName(&view, "  Mono Sans \t");
+  EXPECT_EQ(obj->GetRow(0)->GetSentence(0)->GetFontName(), chinese);
+  EXPECT_EQ(obj->GetRow(0)->GetSentence(1)->GetFontName(), "Mono Sans");
+  obj->SetFontName(&view, " ");
+  EXPECT_EQ(obj->GetRow(0)->GetSentence(1)->GetFontName(), "Mono Sans");
+  obj->SetFontName(&view, Ansi(" 黑体"));
+  for (const CTextRow* row : obj->Rows()) {
+    for (const CSentence* run : row->Runs()) EXPECT_EQ(run->GetFontName(), Ansi("黑体"));
+  }
+  EXPECT_EQ(obj->GetFontName(), Ansi("黑体"));
+}
+
+// The first-line indent of an edited object with a selection is that of the anchor's paragraph; the
+// paragraph getters answer from the first row while a layout has not run to its end.
+TEST_F(TextAttrib, ParagraphGettersAtTheAnchorAndDuringALayout) {
+  Set("甲乙\r丙丁", 4000);
+  ASSERT_EQ(obj->GetRowCount(), 2);
+  RowAttrib first = obj->GetRow(0)->GetRowAttrib();
+  first.FirstLineIndent = 4;
+  obj->GetRow(0)->SetRowAttrib(first);
+  RowAttrib second = obj->GetRow(1)->GetRowAttrib();
+  second.FirstLineIndent = 0;
+  second.LineSpace = 40;
+  obj->GetRow(1)->SetRowAttrib(second);
+  const int firstIndent = 4;
+  obj->SetActive(&view, true);
+  obj->SetSelAnchor(TextPos(1, 0, 4));
+  ASSERT_TRUE(obj->SetCaretPos(0, 0, 2));
+  EXPECT_EQ(obj->GetFirstLineIndent(), 0);
+  obj->SetSelAnchor(TextPos(0, 0, 2));
+  ASSERT_TRUE(obj->SetCaretPos(1, 0, 4));
+  EXPECT_EQ(obj->GetFirstLineIndent(), firstIndent);
+  EXPECT_EQ(obj->GetLineSpace(), 40);
+  CTextObj::SetLayoutComplete(false);
+  EXPECT_EQ(obj->GetLineSpace(), obj->GetRow(0)->GetLineSpace());
+  CTextObj::SetLayoutComplete(true);
+}
+
 }  // namespace
 }  // namespace pellon

@@ -47,6 +47,10 @@ void SetInto(SenAttrib& a, int code, const AttribValue& value) {
   }
 }
 
+// A range end names a place in the text only with no negative part; the ordering test alone would let a
+// position such as (1, -2, 0) pass as lying inside the text.
+bool HasNoNegativePart(const TextPos& pos) { return pos.row >= 0 && pos.sen >= 0 && pos.ch >= 0; }
+
 std::string Trimmed(const std::string& text) {
   const size_t first = text.find_first_not_of(" \t\r\n");
   if (first == std::string::npos) return {};
@@ -129,7 +133,7 @@ int CTextObj::ApplyToRowRange(const TextPos& start, const TextPos& end, Set set)
 template <class Set>
 int CTextObj::ApplyToRange(CEditView* view, TextPos start, TextPos end, Set set) {
   if (m_rows.empty() || start == end) return 0;
-  if (!IsValidPos(start) || !IsValidPos(end)) {
+  if (!HasNoNegativePart(start) || !HasNoNegativePart(end) || !IsValidPos(start) || !IsValidPos(end)) {
     ClearSelection(view, true);
     return 0;
   }
@@ -191,7 +195,7 @@ int CTextObj::SetAttribByCode(CEditView* view, int code, const AttribValue& valu
   TextPos start;
   TextPos end;
   GetSelRange(start, end, true);
-  if (!IsValidPos(start) || !IsValidPos(end)) {
+  if (!HasNoNegativePart(start) || !HasNoNegativePart(end) || !IsValidPos(start) || !IsValidPos(end)) {
     ClearSelection(view, true);
     return 0;
   }

@@ -28,6 +28,61 @@
 namespace pellon {
 namespace {
 
+// The size of every cell of a text object, in order over its rows.
+std::vector<int> CellSizes(const CTextObj& object) {
+  std::vector<int> sizes;
+  for (const CTextRow* row : object.Rows()) {
+    for (const CSentence* run : row->Runs()) sizes.insert(sizes.end(), run->Text().size() / 2, run->GetFontSize());
+  }
+  return sizes;
+}
+
+// The larger and smaller commands on a text object being edited step the selected characters only, keep them
+// selected, and each is one undo step back to the stored bytes of before; on an object not being edited the
+// bold command takes the whole text, and is undone the same way.
+TEST(ViewFormatObjects, SizeStepsAndBoldOnAFreeTextObject) {
+  test::DocumentFixture record;
+  CTableView& view = record.view;
+  auto* text = new CTextObj(&record.doc, 100, 100, 8000, 3000, nullptr);
+  text->AppendText(&view, Ansi("甲乙丙丁"), nullptr, nullptr);
+  text->Relayout(&view, 0, false);
+  ASSERT_TRUE(record.form->GetPage(0)->AddObject(&view, text, false));
+  view.SelectObj(text, false);
+  ASSERT_FALSE(view.IsTextToolCur());
+  const std::string before = record.doc.SaveToBytes();
+  text->SetActive(&view, true);
+  TextPos anchor;
+  TextPos caret;
+  text->OffsetToPos(2, anchor);
+  text->OffsetToPos(6, caret);
+  text->SetSelAnchor(anchor);
+  ASSERT_TRUE(text->SetCaretPos(caret));
+  view.OnCommand(CTableView::kCmdFontLarger);
+  EXPECT_EQ(CellSizes(*text), (std::vector<int>{-9, -8, -8, -9}));
+  EXPECT_EQ(text->PosToOffset(text->GetSelAnchor()), 2);
+  EXPECT_EQ(text->PosToOffset(text->GetCaret()), 6);
+  view.OnCommand(CTableView::kCmdFontLarger);
+  EXPECT_EQ(CellSizes(*text), (std::vector<int>{-9, -7, -7, -9}));
+  text->SetActive(&view, false);
+  const std::string larger = record.doc.SaveToBytes();
+  view.OnEditUndo();
+  view.OnEditUndo();
+  text->SetActive(&view, false);
+  EXPECT_EQ(CellSizes(*text), (std::vector<int>{-9, -9, -9, -9}));
+  EXPECT_TRUE(record.doc.SaveToBytes() == before);
+
+  view.SelectObj(text, false);
+  ASSERT_FALSE(text->IsActive());
+  view.OnCommand(CTableView::kCmdBold);
+  for (const CTextRow* row : text->Rows()) {
+    for (const CSentence* run : row->Runs()) EXPECT_EQ(run->GetWeight(), 700);
+  }
+  EXPECT_FALSE(record.doc.SaveToBytes() == before);
+  view.OnEditUndo();
+  EXPECT_TRUE(record.doc.SaveToBytes() == before);
+  EXPECT_FALSE(larger == before);
+}
+
 class ViewFormat : public ::testing::Test, public test::DocumentFixture {
  protected:
   void SetUp() override {
@@ -47,6 +102,14 @@ TEST_F(ViewFormat, BoldSwitchesOnAndOffAndIsUndone) {
   EXPECT_EQ(view.GetCharFormat(kCodeWeight), 400);
   view.OnEditUndo();
   EXPECT_EQ(view.GetCharFormat(kCodeWeight), 700);
+}
+
+TEST_F(ViewFormat, TheLargerCommandStepsTheSelectedBodyTextOnce) {
+  ASSERT_TRUE(tool()->HasSelection(&view));
+  view.OnCommand(CTableView::kCmdFontLarger);
+  EXPECT_EQ(CellSizes(*Body(0)), (std::vector<int>{-8, -8}));
+  view.OnEditUndo();
+  EXPECT_EQ(CellSizes(*Body(0)), (std::vector<int>{-9, -9}));
 }
 
 TEST_F(ViewFormat, EmbossingTurnsBlackTextWhiteButLeavesColouredText) {

@@ -104,6 +104,11 @@ void CBasicObj::Serialize(platform::Archive& ar) {
   std::int32_t lock = 0;
   std::int32_t noPrint = 0;
   ar >> m_rect.left >> m_rect.top >> m_rect.right >> m_rect.bottom >> lock >> noPrint;
+  // Edges are held within reach of the page's sums, as the XML reader holds them: a damaged file's edge near the
+  // int range would overflow every measure of the object.
+  for (int* edge : {&m_rect.left, &m_rect.top, &m_rect.right, &m_rect.bottom}) {
+    *edge = std::clamp(*edge, -kMaxXmlCoordinate, kMaxXmlCoordinate);
+  }
   SetFlag(&Flags::lock, lock);
   SetFlag(&Flags::noPrint, noPrint);
 }

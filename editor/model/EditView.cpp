@@ -1,5 +1,7 @@
 #include "editor/model/EditView.h"
 
+#include <cstdint>
+
 #include "editor/model/DrawTool.h"
 #include "platform/text/MulDiv.h"
 #include "platform/win/Folders.h"
@@ -11,28 +13,34 @@ namespace {
 CEditView* g_activeEditView = nullptr;
 bool g_rulerRefreshEnabled = true;
 
+// The zoom times a length, wrapping at the int range as the original's int arithmetic does (a damaged record's
+// coordinate near that range lands far off the page instead of being an undefined product).
+int Zoomed(int zoom, int length) {
+  return static_cast<int>(static_cast<std::uint32_t>(zoom) * static_cast<std::uint32_t>(length));
+}
+
 }  // namespace
 
 void MMToPixelRectAt(CRect& rect, int zoom, int dpiX, int dpiY) {
-  rect.left = platform::MulDiv(zoom * rect.left, dpiX, 25400);
-  rect.right = platform::MulDiv(zoom * rect.right, dpiX, 25400);
-  rect.top = platform::MulDiv(zoom * rect.top, dpiY, 25400);
-  rect.bottom = platform::MulDiv(zoom * rect.bottom, dpiY, 25400);
+  rect.left = platform::MulDiv(Zoomed(zoom, rect.left), dpiX, 25400);
+  rect.right = platform::MulDiv(Zoomed(zoom, rect.right), dpiX, 25400);
+  rect.top = platform::MulDiv(Zoomed(zoom, rect.top), dpiY, 25400);
+  rect.bottom = platform::MulDiv(Zoomed(zoom, rect.bottom), dpiY, 25400);
 }
 
 int CEditView::MMToPixel(int& length) const {
-  length = platform::MulDiv(m_zoom * length, m_dpiX, 25400);
+  length = platform::MulDiv(Zoomed(m_zoom, length), m_dpiX, 25400);
   return length;
 }
 
 void CEditView::MMToPixelPt(CPoint& point) const {
-  point.x = platform::MulDiv(m_zoom * point.x, m_dpiX, 25400);
-  point.y = platform::MulDiv(m_zoom * point.y, m_dpiY, 25400);
+  point.x = platform::MulDiv(Zoomed(m_zoom, point.x), m_dpiX, 25400);
+  point.y = platform::MulDiv(Zoomed(m_zoom, point.y), m_dpiY, 25400);
 }
 
 void CEditView::MMToPixelPt(CSize& size) const {
-  size.cx = platform::MulDiv(m_zoom * size.cx, m_dpiX, 25400);
-  size.cy = platform::MulDiv(m_zoom * size.cy, m_dpiY, 25400);
+  size.cx = platform::MulDiv(Zoomed(m_zoom, size.cx), m_dpiX, 25400);
+  size.cy = platform::MulDiv(Zoomed(m_zoom, size.cy), m_dpiY, 25400);
 }
 
 void CEditView::MMToPixelRect(CRect& rect) const { MMToPixelRectAt(rect, m_zoom, m_dpiX, m_dpiY); }

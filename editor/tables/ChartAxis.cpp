@@ -3,7 +3,9 @@
 #include <QImage>
 #include <QMenu>
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 
@@ -420,7 +422,11 @@ platform::LogFont CAxis::MakeLabelFont(int height, const std::string& face, int 
 
 int CAxis::LabelFontHeight(CEditView* view, int storedHeight, int extent, int limit) const {
   // Below the limit the font shrinks with the axis; from the limit on it keeps its stored height.
-  int height = extent <= limit ? extent * (storedHeight + 5) / limit / 10 : (storedHeight + 5) / 10;
+  // Worked in 64 bits, and never taller than the limit: a damaged record's stored height would otherwise pass the
+  // int range or ask for a font no axis can show.
+  const std::int64_t stored = static_cast<std::int64_t>(storedHeight) + 5;
+  const std::int64_t scaled = extent <= limit && limit > 0 ? extent * stored / limit / 10 : stored / 10;
+  int height = static_cast<int>(std::clamp<std::int64_t>(scaled, INT_MIN, std::max(limit, 0)));
   if (view != nullptr) view->MMToPixel(height);
   return height;
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "editor/model/Ansi.h"
@@ -201,10 +202,11 @@ CTextObj* CTextObj::NextBodyObj(CEditView* view) const {
 int CTextObj::ComputeIndent(int firstLineIndent, int alignment, const CSentence* run, int width) const {
   if (IsTableCell() || alignment == 1 || alignment == 2) return 0;
   const int c = run != nullptr ? run->GetFontHeight() / 10 : 0;
-  int indent = 0;
-  if (firstLineIndent > 0) indent = c * firstLineIndent;
-  if (firstLineIndent < 0) indent = -firstLineIndent;
-  return std::max(std::min(indent, width - c), 0);
+  // Worked in 64 bits: a damaged record's indent times the character width may pass the int range.
+  std::int64_t indent = 0;
+  if (firstLineIndent > 0) indent = static_cast<std::int64_t>(c) * firstLineIndent;
+  if (firstLineIndent < 0) indent = -static_cast<std::int64_t>(firstLineIndent);
+  return static_cast<int>(std::max<std::int64_t>(std::min<std::int64_t>(indent, width - c), 0));
 }
 
 void CTextObj::DeleteEmptyRows() {

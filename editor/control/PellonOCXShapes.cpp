@@ -334,6 +334,16 @@ OcxDispatchEntries ShapeMethods() {
                const CRectSeal* seal = Named<CRectSeal>(c, name);
                return seal != nullptr ? seal->m_mark : 0;
              }),
+      Method("GetSealPassword", 288,
+             +[](C& c, const std::string& name) {
+               const CSeal* seal = Named<CSeal>(c, name);
+               return seal != nullptr ? Utf8(seal->GetAuxText()) : std::string();
+             }),
+      Method("GetRectangleSealPassword", 346,
+             +[](C& c, const std::string& name) {
+               const CRectSeal* seal = Named<CRectSeal>(c, name);
+               return seal != nullptr ? Utf8(seal->GetAuxText()) : std::string();
+             }),
       // the module's pen and folders
       Method("SetPenColor", 448, +[](C&, int color) { SetPenColor(static_cast<COLORREF>(color)); }),
       Method("GetPenColor", 449, +[](C&) { return static_cast<int>(GetPenColor()); }),

@@ -70,6 +70,10 @@ enum Dispid : int {
   kGetCurObjRoundType = 508,
   kCreateDirectory = 576,
   kGetSealID = 287,
+  kGetSealPassword = 288,
+  kGetRectangleSealPassword = 346,
+  kSetBase64DocString = 556,
+  kGetBase64DocString = 557,
   kSetTopSealString = 565,
   kSetBotSealString = 566,
 };
@@ -330,6 +334,29 @@ TEST_F(ControlShapes, OneFolderIsMadeWithoutItsParents) {
   const std::string nested = TempPath("missing/child");
   Call(kCreateDirectory, {S(nested)});
   EXPECT_FALSE(QFileInfo(QString::fromStdString(nested)).exists());
+}
+
+// The passwords of both kinds of seal answer the host, also after the document is stored and read back.
+TEST_F(ControlShapes, SealPasswordsAnswerTheHost) {
+  CTableView* view = control->View();
+  auto* round = new CSeal(view, CRect(100, 100, 490, 490));
+  round->Create(view, platform::Utf8ToCp936("人民医院"), 0);
+  round->SetAuxText(platform::Utf8ToCp936("口令\"1'"));
+  round->SetObjName("Round");
+  view->AddObjToCurPage(round);
+  auto* rect = new CRectSeal(control->Document(), CRect(600, 100, 1100, 300), platform::Utf8ToCp936("护理部"));
+  rect->SetAuxText(platform::Utf8ToCp936("密码2"));
+  rect->SetObjName("Square");
+  view->AddObjToCurPage(rect);
+  ASSERT_TRUE(Call(kSetBase64DocString, {S(Call(kGetBase64DocString).Str())}).ToBool());
+
+  EXPECT_EQ(Call(kGetSealPassword, {S("round")}).Str(), "口令\"1'");
+  EXPECT_EQ(Call(kGetRectangleSealPassword, {S("SQUARE")}).Str(), "密码2");
+  // Each answers only for its own kind of seal, and "" for a name no seal bears.
+  EXPECT_EQ(Call(kGetSealPassword, {S("Square")}).Str(), "");
+  EXPECT_EQ(Call(kGetRectangleSealPassword, {S("Round")}).Str(), "");
+  EXPECT_EQ(Call(kGetSealPassword, {S("")}).Str(), "");
+  EXPECT_EQ(Call(kGetRectangleSealPassword, {S("nobody")}).Str(), "");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QString>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -168,6 +169,12 @@ bool SetObjectPlace(C& c, const std::string& name, int value, Edge place) {
   const bool extent = place == Edge::kWidth || place == Edge::kHeight;
   if (extent && value <= 0) return true;
   const CRect r = object->GetRect();
+  // The far edge must still be a number a rectangle holds; else nothing is applied.
+  const long long far = static_cast<long long>(value) + (place == Edge::kLeft    ? r.Width()
+                                                         : place == Edge::kTop   ? r.Height()
+                                                         : place == Edge::kWidth ? r.left
+                                                                                 : r.top);
+  if (far > std::numeric_limits<int>::max() || far < std::numeric_limits<int>::min()) return true;
   c.RepaintObject(object);
   switch (place) {
     case Edge::kLeft: object->SetRect(value, r.top, value + r.Width(), r.bottom); break;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -181,6 +182,11 @@ TEST_F(ControlShapes, PositionSettersAnswerZeroWhenApplied) {
       {"SetObjectHeight", 40, false, CRect(1000, 500, 1250, 540)},
       {"SetObjectWidth", 0, true, CRect(1000, 500, 1250, 540)},
       {"SetObjectHeight", -5, true, CRect(1000, 500, 1250, 540)},
+      // An edge beyond the numbers a rectangle holds: nothing is applied.
+      {"SetObjectTop", std::numeric_limits<int>::max() - 20, true, CRect(1000, 500, 1250, 540)},
+      {"SetObjectLeft", std::numeric_limits<int>::max() - 100, true, CRect(1000, 500, 1250, 540)},
+      {"SetObjectWidth", std::numeric_limits<int>::max(), true, CRect(1000, 500, 1250, 540)},
+      {"SetObjectHeight", std::numeric_limits<int>::max() - 400, true, CRect(1000, 500, 1250, 540)},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(CallByName(c.method, {S("box"), I4(c.value)}).ToBool(), c.nothingApplied) << c.method << " " << c.value;

@@ -27,6 +27,7 @@
 #include "editor/text/TextRow.h"
 #include "editor/view/TableView.h"
 #include "platform/text/Cp936.h"
+#include "platform/win/MessageBox.h"
 #include "tests/editor/control/ControlHost.h"
 #include "tests/editor/control/InProcessControl.h"
 
@@ -363,6 +364,33 @@ TEST_F(ControlShapes, SealPasswordsAnswerTheHost) {
   EXPECT_EQ(Call(kGetRectangleSealPassword, {S("Round")}).Str(), "");
   EXPECT_EQ(Call(kGetSealPassword, {S("")}).Str(), "");
   EXPECT_EQ(Call(kGetRectangleSealPassword, {S("nobody")}).Str(), "");
+}
+
+// A chart stands where the host asks in millimetres; a place beyond the numbers a rectangle holds, or not a number
+// at all, makes no chart.
+TEST_F(ControlShapes, ChartsArePlacedInMillimetres) {
+  auto chart = [&](double left, double top, const std::string& name, const std::string& values) {
+    return CallByName("CreateChart", {Variant(left), Variant(top), S(name), S(values), I2(3), S("体温"), I2(0), S("")})
+        .ToBool();
+  };
+  const size_t before = control->WorkForm()->GetPage(0)->Objects().size();
+  ASSERT_TRUE(chart(150.0, 20.0, "c1", "|一|二|三|1|2|3|4|5|6|"));
+  EXPECT_EQ(Call(kGetObjectLeft, {S("C1")}).ToI4(), 1500);
+  EXPECT_EQ(Call(kGetObjectTop, {S("c1")}).ToI4(), 200);
+  EXPECT_EQ(Call(kGetObjectWidth, {S("c1")}).ToI4(), 1000);
+  EXPECT_EQ(Call(kGetObjectHeight, {S("c1")}).ToI4(), 550);
+  EXPECT_FALSE(chart(10.0, 10.0, "c2", "|一|二|三"));
+  EXPECT_FALSE(chart(1e300, 10.0, "c3", "|一|二|三|1|2|3|"));
+  EXPECT_FALSE(chart(10.0, -1e300, "c4", "|一|二|三|1|2|3|"));
+  EXPECT_FALSE(chart(std::numeric_limits<double>::quiet_NaN(), 10.0, "c5", "|一|二|三|1|2|3|"));
+  EXPECT_FALSE(chart(214748364.0, 10.0, "c6", "|一|二|三|1|2|3|"));
+  EXPECT_EQ(control->WorkForm()->GetPage(0)->Objects().size(), before + 1);
+
+  platform::ScriptedMessageResponder responder;
+  EXPECT_FALSE(CallByName("SetChartType", {S("c1"), I2(7)}).ToBool());
+  ASSERT_EQ(responder.Messages().size(), 1u);
+  EXPECT_EQ(responder.Messages()[0].text, QStringLiteral("不存在类型为7的图表！"));
+  EXPECT_TRUE(CallByName("SetChartType", {S("c1"), I2(3)}).ToBool());
 }
 
 }  // namespace

@@ -281,6 +281,11 @@ OcxDispatchEntries ShapeMethods() {
       Method("EmptySelectObject", 299,
              +[](C& c) {
                if (CTableView* view = c.View()) {
+                 // An object being edited in place (a table with the caret in a cell, a text frame) ends its
+                 // editing before the selection goes.
+                 for (CBasicObj* object : view->Selection()) {
+                   if (object->IsActive()) object->Deactivate(view);
+                 }
                  view->SelectObj(nullptr, false);
                  RepaintView(c);
                }

@@ -26,6 +26,10 @@ enum Dispid : int {
   kGetDocText = 432,
   kReplaceObjText = 564,
   kReplaceAllText = 575,
+  kEmptySelectObject = 299,
+  kSelectObject = 298,
+  kSetSelBold = 179,
+  kGetSelBold = 185,
   kInsertTextAtObjHead = 426,
   kInsertTextAtObjTail = 427,
   kGetBase64DocString = 557,
@@ -183,6 +187,20 @@ TEST_F(ControlAttributes, TextIsInsertedIntoTheCellOfAVariableName) {
   ASSERT_TRUE(Call(kSetBase64DocString, {Variant(Call(kGetBase64DocString).Str())}).ToBool());
   EXPECT_EQ(cell(0), "37℃");
   EXPECT_EQ(cell(1), "脉搏次");
+}
+
+// In a form-fill document a table that was let go of and selected again, not being edited, takes no character
+// format.
+TEST_F(ControlAttributes, FormFillFormatsOnlyATableBeingEdited) {
+  const std::string table =
+      Call(kCreateTableFrame, {Variant(short{1}), Variant(short{2}), Variant(short{50}), Variant(short{300}),
+                               Variant(100), Variant(600)})
+          .Str();
+  Call(kEmptySelectObject);
+  ASSERT_TRUE(Call(kSelectObject, {Variant(table)}).ToBool());
+  Call(kSetFileProtectType, {Variant(short{2})});
+  Call(kSetSelBold, {Variant(true)});
+  EXPECT_EQ(Call(kGetSelBold).ToI4(), 0);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "editor/control/PellonOCX.h"
 #include "editor/model/PellonData.h"
 #include "editor/model/WorkForm.h"
+#include "editor/tables/TableCell.h"
 #include "editor/text/PageHeadFoot.h"
 #include "editor/text/TextObj.h"
 #include "editor/model/TextPos.h"
@@ -39,7 +40,10 @@ CTextObj* CPellonOCX::FindTextObjByName(const std::string& name) const {
 }
 
 bool CPellonOCX::InsertTextAtObjEnd(const std::string& name, const std::string& text, bool atHead) {
-  CTextObj* object = FindTextObjByName(name);
+  if (View() == nullptr || WorkForm() == nullptr) return false;
+  // A cell by its variable name first (an empty name: the first cell without one), else a text object by its name.
+  CTextObj* object = FindCellByVar(name);
+  if (object == nullptr) object = FindTextObjByName(name);
   if (object == nullptr || Document()->GetProtectionType() == 1) return false;
   const std::string ansi = platform::Utf8ToCp936(text);
   atHead ? object->InsertTextAtHead(View(), ansi) : object->InsertTextAtTail(View(), ansi);

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QString>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -168,6 +169,12 @@ bool SetObjectPlace(C& c, const std::string& name, int value, Edge place) {
   const bool extent = place == Edge::kWidth || place == Edge::kHeight;
   if (extent && value <= 0) return true;
   const CRect r = object->GetRect();
+  // The far edge must still be a number a rectangle holds; else nothing is applied.
+  const long long far = static_cast<long long>(value) + (place == Edge::kLeft    ? r.Width()
+                                                         : place == Edge::kTop   ? r.Height()
+                                                         : place == Edge::kWidth ? r.left
+                                                                                 : r.top);
+  if (far > std::numeric_limits<int>::max() || far < std::numeric_limits<int>::min()) return true;
   c.RepaintObject(object);
   switch (place) {
     case Edge::kLeft: object->SetRect(value, r.top, value + r.Width(), r.bottom); break;
@@ -274,6 +281,11 @@ OcxDispatchEntries ShapeMethods() {
       Method("EmptySelectObject", 299,
              +[](C& c) {
                if (CTableView* view = c.View()) {
+                 // An object being edited in place (a table with the caret in a cell, a text frame) ends its
+                 // editing before the selection goes.
+                 for (CBasicObj* object : view->Selection()) {
+                   if (object->IsActive()) object->Deactivate(view);
+                 }
                  view->SelectObj(nullptr, false);
                  RepaintView(c);
                }
@@ -333,6 +345,16 @@ OcxDispatchEntries ShapeMethods() {
              +[](C& c, const std::string& name) {
                const CRectSeal* seal = Named<CRectSeal>(c, name);
                return seal != nullptr ? seal->m_mark : 0;
+             }),
+      Method("GetSealPassword", 288,
+             +[](C& c, const std::string& name) {
+               const CSeal* seal = Named<CSeal>(c, name);
+               return seal != nullptr ? Utf8(seal->GetAuxText()) : std::string();
+             }),
+      Method("GetRectangleSealPassword", 346,
+             +[](C& c, const std::string& name) {
+               const CRectSeal* seal = Named<CRectSeal>(c, name);
+               return seal != nullptr ? Utf8(seal->GetAuxText()) : std::string();
              }),
       // the module's pen and folders
       Method("SetPenColor", 448, +[](C&, int color) { SetPenColor(static_cast<COLORREF>(color)); }),

@@ -5,6 +5,8 @@
 // method does nothing and answers its failure value.
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include "editor/control/PellonOCX.h"
@@ -255,8 +257,15 @@ bool CPellonOCX::CreateChart(double left, double top, const std::string& name, c
   const std::string list = Ansi(values);
   const int bars = CountPipeItems(list);
   if (list.empty() || columns <= 0 || bars < columns + 1) return false;
-  const int x = static_cast<int>(left * 10);
-  const int y = static_cast<int>(top * 10);
+  // The place in millimetres becomes tenths; the whole chart must stand within the numbers a rectangle holds.
+  const double tenthsLeft = std::trunc(left * 10);
+  const double tenthsTop = std::trunc(top * 10);
+  constexpr double kLowest = std::numeric_limits<int>::min();
+  constexpr double kHighest = std::numeric_limits<int>::max();
+  if (!(tenthsLeft >= kLowest && tenthsLeft + 1000 <= kHighest && tenthsTop >= kLowest && tenthsTop + 550 <= kHighest))
+    return false;
+  const int x = static_cast<int>(tenthsLeft);
+  const int y = static_cast<int>(tenthsTop);
   view->SelectObj(nullptr, false);
   auto* chart = new CTableChart(view, x, y, x + 1000, y + 550, nullptr);
   chart->SetObjName(Ansi(name));

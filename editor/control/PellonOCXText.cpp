@@ -14,6 +14,8 @@
 #include "editor/model/SenAttrib.h"
 #include "editor/model/TablePage.h"
 #include "editor/model/WorkForm.h"
+#include "editor/tables/TableCell.h"
+#include "editor/tables/TableFrame.h"
 #include "editor/text/Sentence.h"
 #include "editor/text/TextObj.h"
 #include "editor/model/TextPos.h"
@@ -168,7 +170,7 @@ void CPellonOCX::ReplaceAllText(const std::string& oldText, const std::string& n
   CTextTool* tool = WritableBodyTextTool();
   if (tool == nullptr || oldText.empty()) return;
   ReplacePageText(oldText, newText, matchCase);
-  // Then every text object of the work form (text frames, the page header and footer), at most 100 a piece.
+  // Then every text object of the work form: text frames, the cells of the tables, the page header and footer.
   const std::string find = platform::Utf8ToCp936(oldText);
   const std::string replace = platform::Utf8ToCp936(newText);
   CWorkForm* form = WorkForm();
@@ -177,8 +179,15 @@ void CPellonOCX::ReplaceAllText(const std::string& oldText, const std::string& n
   };
   replaceIn(form->GetPageHead());
   replaceIn(form->GetPageFoot());
-  for (CTablePage* page : form->Pages())
-    for (CBasicObj* object : page->Objects()) replaceIn(object);
+  for (CTablePage* page : form->Pages()) {
+    for (CBasicObj* object : page->Objects()) {
+      if (auto* table = dynamic_cast<CTableFrame*>(object)) {
+        for (CTableCell* cell : table->GetAllCells()) replaceIn(cell);
+      } else {
+        replaceIn(object);
+      }
+    }
+  }
   Repaint();
 }
 

@@ -25,6 +25,15 @@ enum Dispid : int {
   kSetTableCellName = 410,
   kGetDocText = 432,
   kReplaceObjText = 564,
+  kReplaceAllText = 575,
+  kEmptySelectObject = 299,
+  kSelectObject = 298,
+  kSetSelBold = 179,
+  kGetSelBold = 185,
+  kInsertTextAtObjHead = 426,
+  kInsertTextAtObjTail = 427,
+  kGetBase64DocString = 557,
+  kSetBase64DocString = 556,
   kInsertTextAtTail = 58,
   kSetFileProtectType = 64,
   kOnEditSelectAll = 73,
@@ -125,6 +134,73 @@ TEST_F(ControlAttributes, DisplayFontFamiliesEndWithABar) {
   ASSERT_FALSE(names.empty());
   EXPECT_EQ(names.back(), '|');
   EXPECT_EQ(names.find("711"), std::string::npos);
+}
+
+// Every text of the document is replaced once: the body text, text frames and each cell of a table, also after
+// the document is stored and read back.
+TEST_F(ControlAttributes, ReplacingAllTextReachesTheCellsOfTables) {
+  Call(kInsertTextAtTail, {Variant(std::string("a体温a"))});
+  Call(kNewTextFrame, {Variant(100), Variant(100), Variant(600), Variant(100), Variant(std::string("a框"))});
+  Call(kSetCurObjName, {Variant(std::string("Note"))});
+  const std::string table =
+      Call(kCreateTableFrame, {Variant(short{1}), Variant(short{2}), Variant(short{50}), Variant(short{300}),
+                               Variant(100), Variant(600)})
+          .Str();
+  auto cell = [&](short column) {
+    return Call(kGetTableCellText, {Variant(table), Variant(short{0}), Variant(column)}).Str();
+  };
+  Call(kSetTableCellText, {Variant(table), Variant(short{0}), Variant(short{0}), Variant(std::string("a格"))});
+  Call(kSetTableCellText, {Variant(table), Variant(short{0}), Variant(short{1}), Variant(std::string("\"a\"a"))});
+
+  Call(kReplaceAllText, {Variant(std::string("a")), Variant(std::string("ab")), Variant(true)});
+  EXPECT_NE(Call(kGetDocText).Str().find("ab体温ab"), std::string::npos);
+  EXPECT_EQ(Call(kGetTextFrameString, {Variant(std::string("Note"))}).Str(), "ab框");
+  EXPECT_EQ(cell(0), "ab格");
+  EXPECT_EQ(cell(1), "\"ab\"ab");
+
+  const std::string stored = Call(kGetBase64DocString).Str();
+  ASSERT_FALSE(stored.empty());
+  ASSERT_TRUE(Call(kSetBase64DocString, {Variant(stored)}).ToBool());
+  EXPECT_EQ(cell(0), "ab格");
+  EXPECT_EQ(cell(1), "\"ab\"ab");
+}
+
+// Text goes into the cell of a variable name, an empty name meaning the first cell that has none; a name that no
+// cell or text object bears answers FALSE and changes nothing.
+TEST_F(ControlAttributes, TextIsInsertedIntoTheCellOfAVariableName) {
+  const std::string table =
+      Call(kCreateTableFrame, {Variant(short{1}), Variant(short{2}), Variant(short{50}), Variant(short{300}),
+                               Variant(100), Variant(600)})
+          .Str();
+  auto cell = [&](short column) {
+    return Call(kGetTableCellText, {Variant(table), Variant(short{0}), Variant(column)}).Str();
+  };
+  Call(kSetTableCellName, {Variant(table), Variant(short{0}), Variant(short{0}), Variant(std::string("体温"))});
+  Call(kSetTableCellText, {Variant(table), Variant(short{0}), Variant(short{0}), Variant(std::string("37"))});
+  EXPECT_TRUE(Call(kInsertTextAtObjTail, {Variant(std::string("体温")), Variant(std::string("℃"))}).ToBool());
+  EXPECT_TRUE(Call(kInsertTextAtObjHead, {Variant(std::string("")), Variant(std::string("脉搏"))}).ToBool());
+  EXPECT_TRUE(Call(kInsertTextAtObjTail, {Variant(std::string("")), Variant(std::string("次"))}).ToBool());
+  EXPECT_FALSE(Call(kInsertTextAtObjTail, {Variant(std::string("无此名")), Variant(std::string("x"))}).ToBool());
+  EXPECT_EQ(cell(0), "37℃");
+  EXPECT_EQ(cell(1), "脉搏次");
+
+  ASSERT_TRUE(Call(kSetBase64DocString, {Variant(Call(kGetBase64DocString).Str())}).ToBool());
+  EXPECT_EQ(cell(0), "37℃");
+  EXPECT_EQ(cell(1), "脉搏次");
+}
+
+// In a form-fill document a table that was let go of and selected again, not being edited, takes no character
+// format.
+TEST_F(ControlAttributes, FormFillFormatsOnlyATableBeingEdited) {
+  const std::string table =
+      Call(kCreateTableFrame, {Variant(short{1}), Variant(short{2}), Variant(short{50}), Variant(short{300}),
+                               Variant(100), Variant(600)})
+          .Str();
+  Call(kEmptySelectObject);
+  ASSERT_TRUE(Call(kSelectObject, {Variant(table)}).ToBool());
+  Call(kSetFileProtectType, {Variant(short{2})});
+  Call(kSetSelBold, {Variant(true)});
+  EXPECT_EQ(Call(kGetSelBold).ToI4(), 0);
 }
 
 }  // namespace

@@ -29,6 +29,8 @@ enum Dispid : int {
   kIsShowPageRowLine = 374,
   kSetPageRowLineColor = 375,
   kGetPageRowLineColor = 376,
+  kSetBase64DocString = 556,
+  kGetBase64DocString = 557,
   kGetAllEmendCount = 445,
   kGetSelSenEmender = 547,
 };
@@ -50,6 +52,22 @@ TEST_F(ControlPageColour, RowLinesAreSwitchedAndColouredApart) {
   EXPECT_TRUE(Call(kIsShowPageRowLine).ToBool());
   Call(kShowPageRowLine, {Variant(false)});
   EXPECT_FALSE(Call(kIsShowPageRowLine).ToBool());
+  EXPECT_EQ(Call(kGetPageRowLineColor).ToI4(), 0x0000FF);
+}
+
+TEST_F(ControlPageColour, PageColourAndRowLinesTravelWithTheDocument) {
+  Call(kInsertTextAtTail, {Variant(std::string("第一行"))});
+  Call(kSetPageColor, {Variant(0x00E0FF)});
+  Call(kShowPageRowLine, {Variant(true)});
+  Call(kSetPageRowLineColor, {Variant(0x0000FF)});
+  Variant stored;
+  ASSERT_EQ(control->Invoke(kGetBase64DocString, platform::DISPATCH_METHOD, {}, &stored, nullptr), platform::S_OK);
+  ASSERT_FALSE(stored.Str().empty());
+  Call(kShowPageRowLine, {Variant(false)});
+  Call(kSetPageColor, {Variant(0xFFFFFF)});
+  ASSERT_TRUE(Call(kSetBase64DocString, {stored}).ToBool());
+  EXPECT_EQ(control->WorkForm()->m_groundColor, 0x00E0FFu);
+  EXPECT_TRUE(Call(kIsShowPageRowLine).ToBool());
   EXPECT_EQ(Call(kGetPageRowLineColor).ToI4(), 0x0000FF);
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "editor/text/TextRow.h"
 #include "editor/view/TableView.h"
 #include "platform/text/Cp936.h"
+#include "platform/win/MessageBox.h"
 #include "tests/editor/control/ControlHost.h"
 #include "tests/editor/control/InProcessControl.h"
 
@@ -70,6 +72,10 @@ enum Dispid : int {
   kGetCurObjRoundType = 508,
   kCreateDirectory = 576,
   kGetSealID = 287,
+  kGetSealPassword = 288,
+  kGetRectangleSealPassword = 346,
+  kSetBase64DocString = 556,
+  kGetBase64DocString = 557,
   kSetTopSealString = 565,
   kSetBotSealString = 566,
 };
@@ -177,6 +183,11 @@ TEST_F(ControlShapes, PositionSettersAnswerZeroWhenApplied) {
       {"SetObjectHeight", 40, false, CRect(1000, 500, 1250, 540)},
       {"SetObjectWidth", 0, true, CRect(1000, 500, 1250, 540)},
       {"SetObjectHeight", -5, true, CRect(1000, 500, 1250, 540)},
+      // An edge beyond the numbers a rectangle holds: nothing is applied.
+      {"SetObjectTop", std::numeric_limits<int>::max() - 20, true, CRect(1000, 500, 1250, 540)},
+      {"SetObjectLeft", std::numeric_limits<int>::max() - 100, true, CRect(1000, 500, 1250, 540)},
+      {"SetObjectWidth", std::numeric_limits<int>::max(), true, CRect(1000, 500, 1250, 540)},
+      {"SetObjectHeight", std::numeric_limits<int>::max() - 400, true, CRect(1000, 500, 1250, 540)},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(CallByName(c.method, {S("box"), I4(c.value)}).ToBool(), c.nothingApplied) << c.method << " " << c.value;
@@ -330,6 +341,56 @@ TEST_F(ControlShapes, OneFolderIsMadeWithoutItsParents) {
   const std::string nested = TempPath("missing/child");
   Call(kCreateDirectory, {S(nested)});
   EXPECT_FALSE(QFileInfo(QString::fromStdString(nested)).exists());
+}
+
+// The passwords of both kinds of seal answer the host, also after the document is stored and read back.
+TEST_F(ControlShapes, SealPasswordsAnswerTheHost) {
+  CTableView* view = control->View();
+  auto* round = new CSeal(view, CRect(100, 100, 490, 490));
+  round->Create(view, platform::Utf8ToCp936("人民医院"), 0);
+  round->SetAuxText(platform::Utf8ToCp936("口令\"1'"));
+  round->SetObjName("Round");
+  view->AddObjToCurPage(round);
+  auto* rect = new CRectSeal(control->Document(), CRect(600, 100, 1100, 300), platform::Utf8ToCp936("护理部"));
+  rect->SetAuxText(platform::Utf8ToCp936("密码2"));
+  rect->SetObjName("Square");
+  view->AddObjToCurPage(rect);
+  ASSERT_TRUE(Call(kSetBase64DocString, {S(Call(kGetBase64DocString).Str())}).ToBool());
+
+  EXPECT_EQ(Call(kGetSealPassword, {S("round")}).Str(), "口令\"1'");
+  EXPECT_EQ(Call(kGetRectangleSealPassword, {S("SQUARE")}).Str(), "密码2");
+  // Each answers only for its own kind of seal, and "" for a name no seal bears.
+  EXPECT_EQ(Call(kGetSealPassword, {S("Square")}).Str(), "");
+  EXPECT_EQ(Call(kGetRectangleSealPassword, {S("Round")}).Str(), "");
+  EXPECT_EQ(Call(kGetSealPassword, {S("")}).Str(), "");
+  EXPECT_EQ(Call(kGetRectangleSealPassword, {S("nobody")}).Str(), "");
+}
+
+// A chart stands where the host asks in millimetres; a place beyond the numbers a rectangle holds, or not a number
+// at all, makes no chart.
+TEST_F(ControlShapes, ChartsArePlacedInMillimetres) {
+  auto chart = [&](double left, double top, const std::string& name, const std::string& values) {
+    return CallByName("CreateChart", {Variant(left), Variant(top), S(name), S(values), I2(3), S("体温"), I2(0), S("")})
+        .ToBool();
+  };
+  const size_t before = control->WorkForm()->GetPage(0)->Objects().size();
+  ASSERT_TRUE(chart(150.0, 20.0, "c1", "|一|二|三|1|2|3|4|5|6|"));
+  EXPECT_EQ(Call(kGetObjectLeft, {S("C1")}).ToI4(), 1500);
+  EXPECT_EQ(Call(kGetObjectTop, {S("c1")}).ToI4(), 200);
+  EXPECT_EQ(Call(kGetObjectWidth, {S("c1")}).ToI4(), 1000);
+  EXPECT_EQ(Call(kGetObjectHeight, {S("c1")}).ToI4(), 550);
+  EXPECT_FALSE(chart(10.0, 10.0, "c2", "|一|二|三"));
+  EXPECT_FALSE(chart(1e300, 10.0, "c3", "|一|二|三|1|2|3|"));
+  EXPECT_FALSE(chart(10.0, -1e300, "c4", "|一|二|三|1|2|3|"));
+  EXPECT_FALSE(chart(std::numeric_limits<double>::quiet_NaN(), 10.0, "c5", "|一|二|三|1|2|3|"));
+  EXPECT_FALSE(chart(214748364.0, 10.0, "c6", "|一|二|三|1|2|3|"));
+  EXPECT_EQ(control->WorkForm()->GetPage(0)->Objects().size(), before + 1);
+
+  platform::ScriptedMessageResponder responder;
+  EXPECT_FALSE(CallByName("SetChartType", {S("c1"), I2(7)}).ToBool());
+  ASSERT_EQ(responder.Messages().size(), 1u);
+  EXPECT_EQ(responder.Messages()[0].text, QStringLiteral("不存在类型为7的图表！"));
+  EXPECT_TRUE(CallByName("SetChartType", {S("c1"), I2(3)}).ToBool());
 }
 
 }  // namespace

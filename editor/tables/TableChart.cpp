@@ -81,7 +81,12 @@ void CTableChart::Serialize(platform::Archive& ar) {
   ar >> m_reserved;
   DeleteParts();
   std::vector<CBasicObj*> parts;
-  ar.ReadOwnedObjectArray(parts);
+  try {
+    ar.ReadOwnedObjectArray(parts);
+  } catch (...) {
+    for (CBasicObj* part : parts) delete part;  // the parts read before a damaged one
+    throw;
+  }
   for (CBasicObj* part : parts) AddPart(part);
   std::int32_t color = 0;
   ar >> m_lineStyle >> color >> m_lineWidth;

@@ -9,7 +9,23 @@
 namespace platform {
 namespace {
 
+// Region coordinates are held within a million pixels either way, far beyond any device: the region code works
+// in int sums that coordinates near the int range (a damaged record's shapes) would overflow.
+constexpr int kRegionLimit = 1 << 20;
+
+int Held(int value) { return std::clamp(value, -kRegionLimit, kRegionLimit); }
+
+// A shape region wider or taller than any device (only a damaged record's shapes are) is taken as its box: the
+// polygon scan of the region code does not come back whole from such sizes.
+constexpr int kShapeLimit = 1 << 15;
+
+bool BeyondAnyDevice(const QRect& box) { return box.width() > kShapeLimit || box.height() > kShapeLimit; }
+
 QRect NormalRect(int left, int top, int right, int bottom) {
+  left = Held(left);
+  top = Held(top);
+  right = Held(right);
+  bottom = Held(bottom);
   return QRect(QPoint(std::min(left, right), std::min(top, bottom)),
                QSize(std::abs(right - left), std::abs(bottom - top)));
 }
@@ -49,15 +65,20 @@ Region Region::Ellipse(int left, int top, int right, int bottom) {
 Region Region::RoundRect(int left, int top, int right, int bottom, int cornerWidth, int cornerHeight) {
   const QRect box = NormalRect(left, top, right, bottom);
   if (box.isEmpty()) return Region();
+  // The corner ellipse is held within the box, as the region a round rectangle gives never reaches past it.
+  const double radiusX = std::min(std::abs(static_cast<double>(cornerWidth)) / 2.0, box.width() / 2.0);
+  const double radiusY = std::min(std::abs(static_cast<double>(cornerHeight)) / 2.0, box.height() / 2.0);
+  if (BeyondAnyDevice(box)) return Region(QRegion(box));
   QPainterPath path;
-  path.addRoundedRect(QRectF(box), std::abs(cornerWidth) / 2.0, std::abs(cornerHeight) / 2.0);
+  path.addRoundedRect(QRectF(box), radiusX, radiusY);
   return Region(QRegion(path.toFillPolygon().toPolygon()));
 }
 
 Region Region::Polygon(const Point* points, int count, int fillMode) {
   if (points == nullptr || count < 3) return Region();
   QPolygon polygon;
-  for (int i = 0; i < count; ++i) polygon << QPoint(points[i].x, points[i].y);
+  for (int i = 0; i < count; ++i) polygon << QPoint(Held(points[i].x), Held(points[i].y));
+  if (BeyondAnyDevice(polygon.boundingRect())) return Region(QRegion(polygon.boundingRect()));
   return Region(QRegion(polygon, fillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill));
 }
 

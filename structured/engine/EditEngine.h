@@ -699,8 +699,8 @@ class CEditEngine : public CEditEngineBase, public CBodyHost, public CReadTarget
   bool ReadFileIntoScratch(const std::string& path, CSectionObj& scratch, bool& table, int& kind);
   bool InsertScratchLines(CSectionObj& scratch);
   void StorePrintScale(CDC* dc);
-  // Gives the page areas the new page size, lays their lines out and paginates.
-  void RelayoutPageAreas(bool withFixedHeader);
+  // Gives the page areas (the fixed header among them) the new page size, lays their lines out and paginates.
+  void RelayoutPageAreas();
   bool MoveByPage(int direction, bool extend);
   void ReadMarkupLine(CLineObj* line, std::string rest);
   void ReadMarkupElement(CLineObj* line, std::string body, const std::string& comment);

@@ -23,12 +23,12 @@ bool TakePage(CPageSetting& page, const CPageSetting& changed) {
 
 }  // namespace
 
-void CEditEngine::RelayoutPageAreas(bool withFixedHeader) {
+void CEditEngine::RelayoutPageAreas() {
   CDocBody* body = GetCurrentDocument();
   if (body == nullptr) return;
   CDC* dc = GetMeasureDC();
   std::vector<CSectionObj*> sections;
-  if (withFixedHeader && body->HasFixHeader()) sections.push_back(body->GetFixHeader());
+  if (body->HasFixHeader()) sections.push_back(body->GetFixHeader());
   if (body->HasHeader()) sections.push_back(body->GetHeader());
   if (body->GetContent() != nullptr) sections.push_back(body->GetContent());
   if (body->HasFooter()) sections.push_back(body->GetFooter());
@@ -48,7 +48,7 @@ bool CEditEngine::SetPageSetting(const CPageSetting& changed) {
   CDocBody* body = GetCurrentDocument();
   if (body == nullptr || !TakePage(body->GetPageSetting(), changed)) return false;
   NoteStoredChange();
-  RelayoutPageAreas(true);
+  RelayoutPageAreas();
   return true;
 }
 
@@ -65,7 +65,7 @@ bool CEditEngine::SetPaperByName(const std::string& name) {
   page.SetPaperIndex(index);
   if (!TakePage(body->GetPageSetting(), page)) return false;
   NoteStoredChange();
-  RelayoutPageAreas(true);
+  RelayoutPageAreas();
   return true;
 }
 
@@ -77,7 +77,7 @@ bool CEditEngine::SetPaperSize(double width, double height) {
   if (height >= 0) changed.height = height;
   if (!TakePage(body->GetPageSetting(), changed)) return false;
   NoteStoredChange();
-  RelayoutPageAreas(true);
+  RelayoutPageAreas();
   return true;
 }
 
@@ -92,7 +92,7 @@ bool CEditEngine::SetMargins(double horizontal, double top, double bottom, doubl
   if (footer >= 0) changed.footerDistance = footer;
   if (!TakePage(body->GetPageSetting(), changed)) return false;
   NoteStoredChange();
-  RelayoutPageAreas(true);
+  RelayoutPageAreas();
   return true;
 }
 
@@ -105,7 +105,7 @@ bool CEditEngine::SetPageValue(double value, int which) {
   *fields[which - 1] = value;
   if (!TakePage(body->GetPageSetting(), changed)) return false;
   NoteStoredChange();
-  RelayoutPageAreas(true);
+  RelayoutPageAreas();
   return true;
 }
 
@@ -160,7 +160,7 @@ void CEditEngine::SetFixedLineHeight(int height) {
     NoteStoredChange();
   }
   if (window_ != nullptr) window_->SetFixedLineHeight(height);
-  RelayoutPageAreas(true);
+  RelayoutPageAreas();
 }
 
 int CEditEngine::GetFixedLineHeight() const { return window_ != nullptr ? window_->GetFixedLineHeight() : 0; }
